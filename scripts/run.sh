@@ -7,7 +7,7 @@ scripts/deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 
-game=build/dev/ui/game/zembrik
+game=build/dev/zembrik
 if [[ -x $game ]]; then
     exec "$game"
 fi

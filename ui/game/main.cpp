@@ -1,0 +1,227 @@
+#include "main.h"
+
+#include "beeper.h"
+#include "layout.h"
+#include "linecontrol.h"
+#include "picturecell.h"
+#include "wrappingbutton.h"
+
+#include "ui/common/appinfo.h"
+#include "ui/common/resources.h"
+#include "ui/common/systemcolors.h"
+#include "ui/common/twips.h"
+
+#include <QtCore/QtGlobal>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+
+namespace zembrik {
+
+Main::Main(std::unique_ptr<Beeper> beeper)
+    : m_beeper(beeper ? std::move(beeper) : makeDesktopBeeper())
+    , m_game(*this)
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QString::fromLatin1(AppTitle));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    createMenus();
+    createControls();
+    layoutControls();
+    centreOnScreen();
+    describeState();
+}
+
+Main::~Main() = default;
+
+void Main::createMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("file"));
+    QAction *newAction = file->addAction(tr("&New"), this, &Main::newGame);
+    newAction->setObjectName(QStringLiteral("new"));
+    newAction->setShortcut(Qt::Key_F2);
+    file->addSeparator()->setObjectName(QStringLiteral("sep"));
+    QAction *exit = file->addAction(tr("E&xit"), qApp, [] {
+        // Ends the program at once: every window closes, nothing is asked or saved.
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+    exit->setObjectName(QStringLiteral("exit"));
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("help"));
+    help->addAction(tr("&About..."), this, &Main::aboutRequested)
+            ->setObjectName(QStringLiteral("about"));
+}
+
+void Main::createControls()
+{
+    m_board = new QWidget(this);
+    m_board->setObjectName(QStringLiteral("board"));
+    QPalette white = m_board->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_board->setPalette(white);
+    m_board->setAutoFillBackground(true);
+    setCentralWidget(m_board);
+
+    // Created from the bottom of the stacking order up: the later a control, the higher it lies.
+    const QColor windowText = systemColor(SystemColor::WindowText);
+    for (int i = 0; i < layout::firstStrikeLine - 1; ++i) {
+        const auto &spec = layout::lines[i];
+        m_lines[i] = new LineControl(spec.from, spec.to, spec.width, windowText, m_board);
+    }
+    for (int i = 0; i < 9; ++i) {
+        auto *cell = new PictureCell(m_board);
+        const Cell c = allCells[i];
+        connect(cell, &PictureCell::doubleClicked, this, [this, c] { playCell(c); });
+        m_cells[i] = cell;
+        describeCell(c, Empty);
+    }
+    for (int i = layout::firstStrikeLine - 1; i < 12; ++i) {
+        const auto &spec = layout::lines[i];
+        m_lines[i] = new LineControl(spec.from, spec.to, spec.width, Qt::red, m_board);
+        m_lines[i]->hide();
+    }
+    for (int i = 0; i < 12; ++i)
+        m_lines[i]->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+    for (int i = 0; i < 9; ++i)
+        m_cells[i]->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+
+    m_label1 = new QLabel(m_board);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    QPalette cover = m_label1->palette();
+    cover.setColor(QPalette::Window, systemColor(SystemColor::CaptionText));
+    m_label1->setPalette(cover);
+    m_label1->setAutoFillBackground(true);
+
+    m_label2 = new QLabel(QStringLiteral("DRAW"), m_board);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    QFont drawFont(QStringLiteral("Times New Roman"), 48, QFont::Normal);
+    drawFont.setStyleHint(QFont::Serif);
+    m_label2->setFont(drawFont);
+    QPalette red = m_label2->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_label2->setPalette(red);
+    m_label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_label2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label2->hide();
+
+    m_command1 = new WrappingButton(QString::fromLatin1(layout::command1Caption), m_board);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setFocusPolicy(Qt::StrongFocus);
+    m_command1->setAutoDefault(false);
+    connect(m_command1, &QPushButton::clicked, this, &Main::removeCover);
+    m_command1->setFocus();
+}
+
+void Main::layoutControls()
+{
+    const qreal dpi = layoutDpi(this);
+    const QRect client = twipsToPixels(QRect(QPoint(), layout::clientArea), dpi);
+    m_board->setFixedSize(client.size());
+    m_command1->setGeometry(twipsToPixels(layout::command1, dpi));
+    m_label2->setGeometry(twipsToPixels(layout::label2, dpi));
+    m_label1->setGeometry(twipsToPixels(layout::label1, dpi));
+    for (LineControl *line : m_lines)
+        line->relayout(dpi);
+    for (int i = 0; i < 9; ++i)
+        m_cells[i]->setGeometry(twipsToPixels(QRect(layout::cells[i], layout::cellSize), dpi));
+    setFixedSize(sizeHint());
+}
+
+void Main::centreOnScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    move(available.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Main::removeCover()
+{
+    m_command1->hide();
+    m_label1->hide();
+}
+
+void Main::playCell(Cell cell)
+{
+    m_game.play_cell(cell);
+    describeState();
+}
+
+void Main::newGame()
+{
+    m_game.new_game();
+    describeState();
+}
+
+void Main::show_piece(Cell cell, CellValue value)
+{
+    const int id = value == PlayerPiece ? PlayerBitmap : ComputerBitmap;
+    const QImage picture = loadBitmap(id);
+    if (picture.isNull())
+        qFatal("Zembrik cannot load its picture %d and has to close.", id);
+    m_cells[static_cast<std::size_t>(cell)]->setPicture(picture);
+    describeCell(cell, value);
+}
+
+void Main::clear_piece(Cell cell)
+{
+    m_cells[static_cast<std::size_t>(cell)]->setPicture(QImage());
+    describeCell(cell, Empty);
+}
+
+void Main::set_strike_line(int line, bool visible)
+{
+    m_lines[static_cast<std::size_t>(line + layout::firstStrikeLine - 2)]->setVisible(visible);
+}
+
+void Main::set_draw_banner(bool visible)
+{
+    m_label2->setVisible(visible);
+}
+
+void Main::set_cells_enabled(bool enabled)
+{
+    for (PictureCell *cell : m_cells)
+        cell->setEnabled(enabled);
+}
+
+void Main::beep()
+{
+    m_beeper->beep();
+}
+
+void Main::describeCell(Cell cell, CellValue shown)
+{
+    const QString what = shown == PlayerPiece ? tr("your piece")
+            : shown == ComputerPiece          ? tr("computer's piece")
+                                              : tr("empty");
+    const std::string_view name = cellName(cell);
+    m_cells[static_cast<std::size_t>(cell)]->setAccessibleName(
+            QStringLiteral("%1, %2").arg(QLatin1StringView(name.data(), name.size()), what));
+}
+
+void Main::describeState()
+{
+    switch (m_game.win()) {
+    case PlayerWon:
+        setAccessibleDescription(tr("You won"));
+        break;
+    case ComputerWon:
+        setAccessibleDescription(tr("The computer won"));
+        break;
+    case Draw:
+        setAccessibleDescription(tr("Draw"));
+        break;
+    default:
+        setAccessibleDescription(tr("Your move"));
+        break;
+    }
+}
+
+} // namespace zembrik

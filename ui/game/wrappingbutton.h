@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtWidgets/QPushButton>
+
+namespace zembrik {
+
+/// A push button whose caption wraps over several centred lines, as a tall button's should.
+class WrappingButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace zembrik
