@@ -7,7 +7,7 @@ packages=(
     # toolchain
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     # libraries
-    qt6-base-dev qt6-webengine-dev libcanberra-dev libgl-dev
+    qt6-base-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth fonts-liberation
 )

@@ -52,6 +52,8 @@ private slots:
     void menusAndAccessKeys();
     void accessibleNamesFollowTheBoard();
     void randomInputKeepsWindowAndGameInStep();
+    void exitClosesEveryWindow();
+    void closeBoxClosesTheGameWindowAlone();
 
 private:
     QPoint cellCentre(int index) const; // in window coordinates
@@ -414,6 +416,25 @@ void TestMain::randomInputKeepsWindowAndGameInStep()
             QFAIL(qPrintable(QStringLiteral("after event %1").arg(event)));
     }
     QVERIFY(m_beeps > 10); // many games were played to their end
+}
+
+void TestMain::exitClosesEveryWindow()
+{
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    control<QAction>("exit")->trigger();
+    QVERIFY(!other.isVisible());
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestMain::closeBoxClosesTheGameWindowAlone()
+{
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(m_window->close());
+    QVERIFY(other.isVisible());
 }
 
 QTEST_MAIN(TestMain)
