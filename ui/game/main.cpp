@@ -2,10 +2,11 @@
 
 #include "beeper.h"
 #include "layout.h"
-#include "linecontrol.h"
 #include "picturecell.h"
+#include "ui/common/linecontrol.h"
 #include "wrappingbutton.h"
 
+#include "ui/about/frmabout.h"
 #include "ui/common/appinfo.h"
 #include "ui/common/resources.h"
 #include "ui/common/systemcolors.h"
@@ -56,8 +57,9 @@ void Main::createMenus()
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("help"));
-    help->addAction(tr("&About..."), this, &Main::aboutRequested)
-            ->setObjectName(QStringLiteral("about"));
+    help->addAction(tr("&About..."), this, [] {
+            frmAbout::showAbout();
+        })->setObjectName(QStringLiteral("about"));
 }
 
 void Main::createControls()

@@ -36,10 +36,6 @@ public:
     void set_cells_enabled(bool enabled) override;
     void beep() override;
 
-signals:
-    /// Help > About... was chosen.
-    void aboutRequested();
-
 private:
     void createMenus();
     void createControls();

@@ -1,9 +1,9 @@
 // The game window in a real (offscreen) window, driven with real mouse and key events.
+#include "ui/common/linecontrol.h"
 #include "ui/common/resources.h"
 #include "ui/common/twips.h"
 #include "ui/game/beeper.h"
 #include "ui/game/layout.h"
-#include "ui/game/linecontrol.h"
 #include "ui/game/main.h"
 #include "ui/game/picturecell.h"
 

@@ -1,6 +1,6 @@
 #include "linecontrol.h"
 
-#include "ui/common/twips.h"
+#include "twips.h"
 
 #include <QtGui/QPainter>
 
@@ -29,7 +29,10 @@ void LineControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(m_colour, m_penWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(m_from - pos(), m_to - pos());
+    // An even width has no middle pixel: it grows down and right of the coordinate, so a line
+    // one pixel below another does not cover it.
+    const QPointF offset = m_penWidth % 2 == 0 ? QPointF(0.5, 0.5) : QPointF();
+    painter.drawLine(QPointF(m_from - pos()) + offset, QPointF(m_to - pos()) + offset);
 }
 
 } // namespace zembrik

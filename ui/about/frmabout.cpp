@@ -1,0 +1,184 @@
+#include "frmabout.h"
+
+#include "aboutlayout.h"
+#include "sysinfo/desktopplatform.h"
+
+#include "ui/common/appinfo.h"
+#include "ui/common/fittingfont.h"
+#include "ui/common/linecontrol.h"
+#include "ui/common/resources.h"
+#include "ui/common/twips.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace zembrik {
+
+namespace {
+QPointer<frmAbout> s_instance;
+}
+
+frmAbout *frmAbout::instance()
+{
+    return s_instance;
+}
+
+frmAbout *frmAbout::showAbout()
+{
+    if (!s_instance) {
+        s_instance = new frmAbout;
+        s_instance->show();
+    }
+    s_instance->raise();
+    s_instance->activateWindow();
+    return s_instance;
+}
+
+frmAbout::frmAbout()
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose); // closing unloads it
+    // A tool window keeps it out of the task bar; it still counts as an open window, so the
+    // program lives on while it is open.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_QuitOnClose);
+    setWindowTitle(QStringLiteral("About Zembrik"));
+    setWindowIcon(programIcon());
+    createControls();
+    layoutControls();
+    load();
+}
+
+frmAbout::~frmAbout() = default;
+
+void frmAbout::createControls()
+{
+    auto label = [this](const char *name, const QString &text, bool wrap = false) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setWordWrap(wrap);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    };
+    m_picIcon = label("picIcon", {});
+    m_picIcon->setPixmap(programIcon().pixmap(32, 32));
+
+    m_lblTitle = label("lblTitle", QStringLiteral("Application Title"));
+    m_lblVersion = label("lblVersion", QStringLiteral("Version"));
+    m_lblDescription = label("lblDescription",
+                             QStringLiteral("A fun game in the form of classic tic tac toe that "
+                                            "never seems to end."),
+                             true);
+    m_label2 = label("Label2",
+                     QStringLiteral("*If you can beat this game or have any comments, email me "
+                                    "via the link on my webpage."),
+                     true);
+    for (QLabel *black : {m_lblTitle, m_lblDescription}) {
+        QPalette p = black->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        black->setPalette(p);
+    }
+
+    m_label1 = label("Label1", QString::fromUtf8(CommentsPageAddress));
+    m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont link(QStringLiteral("MS Sans Serif"));
+    link.setStyleHint(QFont::SansSerif);
+    link.setPointSizeF(8.25);
+    link.setUnderline(true);
+    m_label1->setFont(link);
+    QPalette blue = m_label1->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_label1->setPalette(blue);
+    m_label1->setCursor(Qt::PointingHandCursor);
+    m_label1->installEventFilter(this);
+
+    auto line = [this](const char *name, QPoint from, QPoint to, int width, QColor colour) {
+        auto *l = new LineControl(from, to, width, colour, this);
+        l->setObjectName(QLatin1String(name));
+    };
+    line("Line1_1", aboutlayout::greyLineFrom, aboutlayout::greyLineTo, 1, QColor(128, 128, 128));
+    line("Line1_0", aboutlayout::whiteLineFrom, aboutlayout::whiteLineTo, 2, Qt::white);
+
+    m_lblDisclaimer = label("lblDisclaimer",
+                            QStringLiteral("Warning: ... This game is strangely addictive.  "
+                                           "Persons compelled to beat the game may experience "
+                                           "unknown frustration.  Please discontinue play if "
+                                           "such side effects are experienced."),
+                            true);
+    QPalette black = m_lblDisclaimer->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    m_lblDisclaimer->setPalette(black);
+
+    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true); // Enter; Escape rejects the dialog, which closes it too
+    connect(m_cmdOK, &QPushButton::clicked, this, &QWidget::close);
+
+    m_cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    m_cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    connect(m_cmdSysInfo, &QPushButton::clicked, this, &frmAbout::startSysInfo);
+
+    m_cmdOK->setFocus();
+}
+
+void frmAbout::layoutControls()
+{
+    const qreal dpi = layoutDpi(this);
+    auto place
+            = [dpi](QWidget *w, const QRect &twips) { w->setGeometry(twipsToPixels(twips, dpi)); };
+    place(m_lblTitle, aboutlayout::lblTitle);
+    place(m_lblVersion, aboutlayout::lblVersion);
+    place(m_lblDescription, aboutlayout::lblDescription);
+    place(m_label2, aboutlayout::label2);
+    place(m_label1, aboutlayout::label1);
+    place(m_lblDisclaimer, aboutlayout::lblDisclaimer);
+    place(m_cmdOK, aboutlayout::cmdOK);
+    place(m_cmdSysInfo, aboutlayout::cmdSysInfo);
+    // The picture box sizes itself to its picture.
+    m_picIcon->setGeometry(QRect(twipsToPixels(aboutlayout::picIcon, dpi).topLeft(),
+                                 m_picIcon->pixmap().deviceIndependentSize().toSize()));
+    for (auto *line : findChildren<LineControl *>())
+        line->relayout(dpi);
+
+    const QRect client = twipsToPixels(aboutlayout::client, dpi);
+    setFixedSize(client.size());
+    // The client area itself goes there, not the frame: setGeometry, not move.
+    setGeometry(client.translated(screen()->geometry().topLeft()));
+}
+
+void frmAbout::load()
+{
+    setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(AppTitle));
+    m_lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+                                  .arg(VersionMajor)
+                                  .arg(VersionMinor)
+                                  .arg(VersionRevision));
+    m_lblTitle->setText(QString::fromLatin1(AppTitle));
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            fitLabelText(label);
+    }
+}
+
+void frmAbout::startSysInfo()
+{
+    const auto platform = sysinfo::makeSystemPlatform();
+    sysinfo::StartSysInfo(*platform, AppTitle);
+}
+
+bool frmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_label1 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && m_label1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        emit commentsRequested();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace zembrik
