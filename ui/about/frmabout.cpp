@@ -1,6 +1,7 @@
 #include "frmabout.h"
 
 #include "aboutlayout.h"
+#include "browserloader.h"
 #include "sysinfo/desktopplatform.h"
 
 #include "ui/common/appinfo.h"
@@ -175,7 +176,7 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_label1 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && m_label1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        emit commentsRequested();
+        showCommentsBrowser();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -20,10 +20,6 @@ public:
 
     ~frmAbout() override;
 
-signals:
-    /// The comments address was clicked.
-    void commentsRequested();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

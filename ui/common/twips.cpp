@@ -11,6 +11,11 @@ int twipsToPixels(int twips, qreal logicalDpi)
     return static_cast<int>(std::lround(twips * logicalDpi / 1440.0));
 }
 
+int pixelsToTwips(int pixels, qreal logicalDpi)
+{
+    return static_cast<int>(std::lround(pixels * 1440.0 / logicalDpi));
+}
+
 QPoint twipsToPixels(const QPoint &twips, qreal logicalDpi)
 {
     return {twipsToPixels(twips.x(), logicalDpi), twipsToPixels(twips.y(), logicalDpi)};

@@ -12,6 +12,9 @@ namespace zembrik {
 /// scales the logical pixels, so a 2x screen shows everything twice as large and still crisp.
 int twipsToPixels(int twips, qreal logicalDpi);
 
+/// The other way: a length in pixels as twips.
+int pixelsToTwips(int pixels, qreal logicalDpi);
+
 /// A rectangle given in twips; edges are converted, so neighbours stay neighbours at any scale.
 QRect twipsToPixels(const QRect &twips, qreal logicalDpi);
 QPoint twipsToPixels(const QPoint &twips, qreal logicalDpi);

@@ -6,7 +6,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
-#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -228,10 +227,6 @@ void TestAbout::linkIsALink()
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(link->alignment() & Qt::AlignHCenter);
-
-    QSignalSpy clicked(frmAbout::instance(), &frmAbout::commentsRequested);
-    QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(clicked.size(), 1);
 }
 
 QTEST_MAIN(TestAbout)

@@ -1,0 +1,338 @@
+#include "frmbrowser.h"
+
+#include "browserlayout.h"
+#include "commentspage.h"
+
+#include "ui/common/appinfo.h"
+#include "ui/common/resources.h"
+#include "ui/common/twips.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWebEngineCore/QWebEngineDownloadRequest>
+#include <QtWebEngineCore/QWebEngineHistory>
+#include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineSettings>
+#include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+
+namespace zembrik {
+
+namespace {
+
+const QString workingCaption = QStringLiteral("Working...");
+
+// No theme has a search icon everywhere; a magnifier drawn here stands in for it.
+QIcon magnifier()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    painter.drawLine(QPointF(9, 9), QPointF(14, 14));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+frmBrowser::frmBrowser(const QString &commentsPage, QWidget *parent)
+    : QWidget(parent)
+    , m_commentsPage(commentsPage)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setWindowTitle(QStringLiteral("Email me your comments"));
+    setWindowIcon(programIcon());
+    createControls();
+}
+
+frmBrowser::~frmBrowser()
+{
+    // The page must go before the profile it was made with.
+    delete m_brwWebBrowser;
+}
+
+void frmBrowser::createControls()
+{
+    const qreal dpi = layoutDpi(this);
+    resize(twipsToPixels(QRect(QPoint(), browserlayout::browserClient), dpi).size());
+
+    m_tbToolBar = new QToolBar(this);
+    m_tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_tbToolBar->setGeometry(twipsToPixels(browserlayout::tbToolBar, dpi));
+    m_tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly); // the words show as tooltips
+    struct Button
+    {
+        const char *key;
+        const char *themeIcon;
+        QStyle::StandardPixmap fallback;
+    };
+    const Button buttons[] = {
+            {"Back", "go-previous", QStyle::SP_ArrowBack},
+            {"Forward", "go-next", QStyle::SP_ArrowForward},
+            {"Stop", "process-stop", QStyle::SP_BrowserStop},
+            {"Refresh", "view-refresh", QStyle::SP_BrowserReload},
+            {"Home", "go-home", QStyle::SP_DirHomeIcon},
+            {"Search", "edit-find", QStyle::SP_CustomBase},
+    };
+    for (const Button &b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        const QIcon fallback = b.fallback == QStyle::SP_CustomBase
+                ? magnifier()
+                : style()->standardIcon(b.fallback);
+        QAction *action = m_tbToolBar->addAction(
+                QIcon::fromTheme(QString::fromLatin1(b.themeIcon), fallback), key);
+        action->setObjectName(key);
+        action->setToolTip(key);
+        connect(action, &QAction::triggered, this, [this, key] { toolbarClicked(key); });
+    }
+
+    m_picAddress = new QWidget(this);
+    m_picAddress->setObjectName(QStringLiteral("picAddress"));
+    m_picAddress->setGeometry(twipsToPixels(browserlayout::picAddress, dpi));
+    m_lblAddress = new QLabel(QStringLiteral("&Address:"), m_picAddress);
+    m_lblAddress->setObjectName(QStringLiteral("lblAddress"));
+    m_lblAddress->setGeometry(twipsToPixels(browserlayout::lblAddress, dpi));
+    m_cboAddress = new QComboBox(m_picAddress);
+    m_cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    m_cboAddress->setEditable(true);
+    m_cboAddress->setInsertPolicy(QComboBox::NoInsert); // the list is kept by navigateComplete
+    m_cboAddress->setGeometry(twipsToPixels(browserlayout::cboAddress, dpi));
+    m_cboAddress->setEditText(m_commentsPage);
+    m_lblAddress->setBuddy(m_cboAddress);
+    connect(m_cboAddress, &QComboBox::activated, this, [this] {
+        if (!m_passingKeyOn) // Enter was handled as Enter; the box's own echo of it is not a pick
+            addressClicked();
+    });
+    m_cboAddress->lineEdit()->installEventFilter(this);
+
+    // Nothing of a session is kept: an off-the-record profile, downloads refused.
+    m_profile = new QWebEngineProfile(this);
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    m_brwWebBrowser = new QWebEngineView(this);
+    m_brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    m_page = new CommentsPage(m_profile, m_brwWebBrowser);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    m_brwWebBrowser->setPage(m_page);
+    m_brwWebBrowser->setGeometry(twipsToPixels(browserlayout::brwWebBrowser, dpi));
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_navigationRequested = false; });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
+        m_navigationRequested = false;
+        downloadComplete();
+    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, &frmBrowser::navigateComplete);
+
+    m_timTimer = new QTimer(this);
+    m_timTimer->setObjectName(QStringLiteral("timTimer"));
+    m_timTimer->setInterval(browserlayout::timerIntervalMs);
+    connect(m_timTimer, &QTimer::timeout, this, &frmBrowser::pollBusy);
+}
+
+void frmBrowser::load()
+{
+    if (!isVisible())
+        show();
+    m_tbToolBar->update();
+    resizeControls();
+    StartingAddress = m_commentsPage;
+    const qreal dpi = layoutDpi(this);
+    const int top = browserlayout::lblAddress.top() + browserlayout::lblAddress.height() + 15;
+    m_cboAddress->move(twipsToPixels(QPoint(browserlayout::cboAddressLoadLeft, top), dpi));
+    if (!StartingAddress.isEmpty()) {
+        m_cboAddress->setEditText(StartingAddress);
+        m_cboAddress->addItem(m_cboAddress->currentText());
+        m_timTimer->start();
+        Navigate(StartingAddress);
+    }
+}
+
+void frmBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The toolbar and the address bar are docked along the top over the full width.
+    m_tbToolBar->resize(width(), m_tbToolBar->height());
+    m_picAddress->resize(width(), m_picAddress->height());
+    resizeControls();
+}
+
+void frmBrowser::resizeControls()
+{
+    // In twips, as designed; a size that comes out negative is refused and skipped alone.
+    const qreal dpi = layoutDpi(this);
+    const int innerWidth = pixelsToTwips(width(), dpi);
+    const int innerHeight = pixelsToTwips(height(), dpi);
+    const int addressBottom = browserlayout::picAddress.top() + browserlayout::picAddress.height();
+
+    const int comboWidth = innerWidth - browserlayout::resizeMargin;
+    if (comboWidth >= 0)
+        m_cboAddress->resize(twipsToPixels(comboWidth, dpi), m_cboAddress->height());
+    const int browserWidth = innerWidth - browserlayout::resizeMargin;
+    if (browserWidth >= 0)
+        m_brwWebBrowser->resize(twipsToPixels(browserWidth, dpi), m_brwWebBrowser->height());
+    const int browserHeight = innerHeight - addressBottom - browserlayout::resizeMargin;
+    if (browserHeight >= 0)
+        m_brwWebBrowser->resize(m_brwWebBrowser->width(), twipsToPixels(browserHeight, dpi));
+}
+
+void frmBrowser::pollBusy()
+{
+    if (Busy()) {
+        setWindowTitle(workingCaption);
+    } else {
+        m_timTimer->stop();
+        setWindowTitle(LocationName());
+    }
+}
+
+void frmBrowser::toolbarClicked(const QString &key)
+{
+    m_timTimer->start();
+    if (key == QLatin1String("Back")) {
+        GoBack();
+    } else if (key == QLatin1String("Forward")) {
+        GoForward();
+    } else if (key == QLatin1String("Refresh")) {
+        Refresh();
+    } else if (key == QLatin1String("Home")) {
+        GoHome();
+    } else if (key == QLatin1String("Search")) {
+        GoSearch();
+    } else if (key == QLatin1String("Stop")) {
+        m_timTimer->stop();
+        Stop();
+        setWindowTitle(LocationName());
+    }
+}
+
+void frmBrowser::addressClicked()
+{
+    if (UpdatingAddressList)
+        return;
+    m_timTimer->start();
+    Navigate(m_cboAddress->currentText());
+}
+
+void frmBrowser::addressKeyPressed(int code)
+{
+    if (code == 13)
+        addressClicked();
+}
+
+bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            addressKeyPressed(13);
+            // Passed on unchanged. The box answers Enter with an activation of its own, which
+            // is not the user picking an entry, so it must not navigate a second time.
+            m_passingKeyOn = true;
+            watched->event(event);
+            m_passingKeyOn = false;
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBrowser::downloadComplete()
+{
+    setWindowTitle(LocationName());
+}
+
+void frmBrowser::navigateComplete()
+{
+    setWindowTitle(LocationName());
+    const QString url = LocationURL();
+    int found = -1;
+    for (int i = 0; i < m_cboAddress->count(); ++i) {
+        if (m_cboAddress->itemText(i) == url) { // exact: case matters
+            found = i;
+            break;
+        }
+    }
+    UpdatingAddressList = true;
+    if (found >= 0)
+        m_cboAddress->removeItem(found);
+    m_cboAddress->insertItem(0, url);
+    m_cboAddress->setCurrentIndex(0);
+    addressClicked(); // selecting an entry raises the box's click, which must not navigate
+    UpdatingAddressList = false;
+}
+
+void frmBrowser::Navigate(const QString &address)
+{
+    // The text as typed; only the web engine's own fix-up of a bare host name applies.
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid() || url.isEmpty() || CommentsPage::handOff(url))
+        return;
+    m_navigationRequested = true;
+    m_page->load(url);
+}
+
+void frmBrowser::GoBack()
+{
+    if (!m_page->history()->canGoBack())
+        return;
+    m_navigationRequested = true;
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void frmBrowser::GoForward()
+{
+    if (!m_page->history()->canGoForward())
+        return;
+    m_navigationRequested = true;
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void frmBrowser::GoHome()
+{
+    Navigate(m_commentsPage);
+}
+
+void frmBrowser::GoSearch()
+{
+    Navigate(QString::fromUtf8(SearchPageAddress));
+}
+
+void frmBrowser::Stop()
+{
+    m_navigationRequested = false;
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void frmBrowser::Refresh()
+{
+    if (m_page->url().isEmpty())
+        return;
+    m_navigationRequested = true;
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+QString frmBrowser::LocationName() const
+{
+    return m_page->title();
+}
+
+QString frmBrowser::LocationURL() const
+{
+    return m_page->url().toString();
+}
+
+bool frmBrowser::Busy() const
+{
+    return m_navigationRequested || m_page->isLoading();
+}
+
+} // namespace zembrik
