@@ -9,7 +9,7 @@ packages=(
     # libraries
     qt6-base-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth fonts-liberation
+    libgtest-dev libbenchmark-dev xvfb xauth time fonts-liberation
 )
 
 missing=()
