@@ -1,8 +1,8 @@
 // The Linux store for real: tools found on PATH and started as processes, and the real message.
+#include "tests/support/messageboxwatcher.h"
 #include "ui/about/sysinfo/desktopplatform.h"
 
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -82,29 +82,14 @@ void TestDesktopPlatform::storeAnswersLikeTheRegistry()
 void TestDesktopPlatform::nothingOnPathShowsTheMessage()
 {
     qputenv("PATH", "");
-    QString text, title;
-    QMessageBox::Icon icon = QMessageBox::Critical;
-    QMessageBox::StandardButtons buttons;
-    // The box is modal: look for it from the event loop it runs, and close it with OK.
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        text = box->text();
-        title = box->windowTitle();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    poll.start(20);
-
+    MessageBoxWatcher box;
     DesktopPlatform platform;
     StartSysInfo(platform, "Zembrik");
-    QCOMPARE(text, QStringLiteral("System Information Is Unavailable At This Time"));
-    QCOMPARE(title, QStringLiteral("Zembrik"));
-    QCOMPARE(icon, QMessageBox::NoIcon);
-    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.seen, 1);
+    QCOMPARE(box.text, QStringLiteral("System Information Is Unavailable At This Time"));
+    QCOMPARE(box.title, QStringLiteral("Zembrik"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 void TestDesktopPlatform::hiddenFilesAreNotFound()

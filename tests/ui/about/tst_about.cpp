@@ -1,10 +1,10 @@
 // The About dialog in real windows: opened from the game window, driven with keys and clicks.
+#include "tests/support/messageboxwatcher.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/twips.h"
 #include "ui/game/main.h"
 
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -195,17 +195,9 @@ void TestAbout::staysOpenAfterTheMessage()
     qputenv("PATH", "");
     frmAbout *dialog = openFromMenu();
     QVERIFY(dialog);
-    QString shown;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    poll.start(20);
+    MessageBoxWatcher box;
     QTest::mouseClick(control<QPushButton>("cmdSysInfo"), Qt::LeftButton);
-    QCOMPARE(shown, QStringLiteral("System Information Is Unavailable At This Time"));
+    QCOMPARE(box.text, QStringLiteral("System Information Is Unavailable At This Time"));
     QCOMPARE(frmAbout::instance(), dialog);
     QVERIFY(dialog->isVisible());
 }

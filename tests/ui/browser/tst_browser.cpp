@@ -1,5 +1,6 @@
 // The comments browser with the real web engine, against pages this test serves itself.
 #include "pageserver.h"
+#include "tests/support/messageboxwatcher.h"
 
 #include "ui/about/browserloader.h"
 #include "ui/about/frmabout.h"
@@ -380,17 +381,10 @@ void TestBrowser::openingTwiceFromAboutGivesOneWindow()
 
 void TestBrowser::missingModuleIsReportedNotFatal()
 {
-    QString shown;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    poll.start(20);
+    MessageBoxWatcher box;
     QCOMPARE(showCommentsBrowser({QStringLiteral("/nonexistent")}), nullptr);
-    QVERIFY2(shown.startsWith("The comments browser is unavailable"), qPrintable(shown));
+    QCOMPARE(box.seen, 1);
+    QVERIFY2(box.text.startsWith("The comments browser is unavailable"), qPrintable(box.text));
 }
 
 QTEST_MAIN(TestBrowser)
