@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: in the normal build, in the build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets (clang's libFuzzer,
-# under both sanitizers, for a bounded time). The last lines are ctest's.
+# Installs what is missing, then builds and runs every test: in the normal build; in a build
+# without Qt, with clang, of the engine and the registry reader, whose fuzz target runs for a
+# bounded time (libFuzzer); and in the build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The last lines are ctest's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,5 +14,5 @@ for preset in dev fuzz asan; do
 done
 
 ctest --preset dev
-ctest --preset fuzz -L fuzz
+ctest --preset fuzz
 ctest --preset asan

@@ -176,6 +176,13 @@ void TestAbout::enterOnSystemInfoStartsTheTool()
     QTRY_VERIFY(QFile::exists(tools.filePath("ran")));
     QVERIFY(dialog->isVisible()); // Enter pressed System Info, not OK
     QCOMPARE(frmAbout::instance(), dialog);
+
+    // Its access key presses it from anywhere in the dialog.
+    QVERIFY(QFile::remove(tools.filePath("ran")));
+    control<QPushButton>("cmdOK")->setFocus();
+    QTest::keyClick(dialog, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(QFile::exists(tools.filePath("ran")));
+    QCOMPARE(frmAbout::instance(), dialog);
 }
 
 void TestAbout::openingTwiceGivesOneDialog()

@@ -53,6 +53,7 @@ private slots:
     void accessibleNamesFollowTheBoard();
     void randomInputKeepsWindowAndGameInStep();
     void exitClosesEveryWindow();
+    void desktopBellFallsBackWithoutASoundServer();
     void closeBoxClosesTheGameWindowAlone();
 
 private:
@@ -435,6 +436,14 @@ void TestMain::closeBoxClosesTheGameWindowAlone()
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     QVERIFY(m_window->close());
     QVERIFY(other.isVisible());
+}
+
+void TestMain::desktopBellFallsBackWithoutASoundServer()
+{
+    // No sound server here: the theme's bell cannot play, and Qt's beep stands in, every time.
+    const auto bell = makeDesktopBeeper();
+    bell->beep();
+    bell->beep();
 }
 
 QTEST_MAIN(TestMain)
