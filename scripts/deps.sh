@@ -9,7 +9,10 @@ packages=(
     # libraries
     qt6-base-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth time fonts-liberation
+    libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
+    # installing, packaging and the Windows resources
+    desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64
+    gcc-mingw-w64-x86-64-posix
 )
 
 missing=()
