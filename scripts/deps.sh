@@ -10,9 +10,11 @@ packages=(
     qt6-base-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
-    # installing, packaging and the Windows resources
-    desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64
-    gcc-mingw-w64-x86-64-posix
+    # installing and packaging
+    desktop-file-utils appstream dpkg-dev file
+    # the Windows build of the parts without Qt, tested under Wine
+    binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
+    wine wine64
 )
 
 missing=()

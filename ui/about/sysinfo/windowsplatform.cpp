@@ -18,7 +18,7 @@ HKEY toHkey(RegKey key)
 
 } // namespace
 
-RegStatus WindowsPlatform::open(RegKey root, const std::string &keyName, std::uint32_t access,
+RegStatus WindowsRegistry::open(RegKey root, const std::string &keyName, std::uint32_t access,
                                 RegKey &key)
 {
     HKEY opened = nullptr;
@@ -28,7 +28,7 @@ RegStatus WindowsPlatform::open(RegKey root, const std::string &keyName, std::ui
     return status;
 }
 
-RegStatus WindowsPlatform::query(RegKey key, const std::string &valueName, std::uint32_t &type,
+RegStatus WindowsRegistry::query(RegKey key, const std::string &valueName, std::uint32_t &type,
                                  unsigned char *data, std::uint32_t &size)
 {
     DWORD valueType = 0;
@@ -40,7 +40,7 @@ RegStatus WindowsPlatform::query(RegKey key, const std::string &valueName, std::
     return status;
 }
 
-RegStatus WindowsPlatform::close(RegKey key)
+RegStatus WindowsRegistry::close(RegKey key)
 {
     return RegCloseKey(toHkey(key));
 }
