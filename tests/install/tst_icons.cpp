@@ -1,4 +1,6 @@
 // The desktop icons against the 32 x 32 design, pixel for pixel at every size.
+#include "tests/support/pixelmap.h"
+
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -7,15 +9,7 @@ namespace {
 
 QStringList design()
 {
-    QFile file(QStringLiteral(ZEMBRIK_RESOURCES_DIR "/icon1.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("no icon design");
-    QStringList rows;
-    for (const QString &line : QString::fromLatin1(file.readAll()).split(u'\n')) {
-        if (!line.isEmpty() && !line.startsWith(u'#'))
-            rows << line;
-    }
-    return rows;
+    return readPixelMap(QStringLiteral("icon1.txt"));
 }
 
 QRgb expected(QChar letter)

@@ -1,4 +1,5 @@
 // The pictures the program carries, decoded byte by byte and compared with their pixel maps.
+#include "tests/support/pixelmap.h"
 #include "ui/common/resources.h"
 
 #include <QtCore/QFile>
@@ -33,19 +34,6 @@ QRgb colourOf(char letter)
         return 0xFFFFFF;
     }
     qFatal("unknown letter %c", letter);
-}
-
-QStringList readMap(const QString &name)
-{
-    QFile file(QStringLiteral(ZEMBRIK_RESOURCES_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("cannot read %s", qPrintable(name));
-    QStringList rows;
-    for (const QString &line : QString::fromLatin1(file.readAll()).split(u'\n')) {
-        if (!line.isEmpty() && !line.startsWith(u'#'))
-            rows << line;
-    }
-    return rows;
 }
 
 QByteArray shipped(int id)
@@ -146,7 +134,7 @@ void TestPictures::pieceBitmaps()
     QCOMPARE(dib.bits, 4);
     QCOMPARE(dib.palette, palette16);
 
-    const QStringList rows = readMap(map);
+    const QStringList rows = readPixelMap(map);
     QCOMPARE(rows.size(), 22);
     for (int y = 0; y < 22; ++y) {
         for (int x = 0; x < 24; ++x) {
@@ -164,7 +152,7 @@ void TestPictures::programIcon()
     QCOMPARE(le(bytes, 2, 2), 1u); // icon
     QCOMPARE(le(bytes, 4, 2), 4u);
 
-    const QStringList design = readMap(QStringLiteral("icon1.txt"));
+    const QStringList design = readPixelMap(QStringLiteral("icon1.txt"));
     struct Expected
     {
         int size, bits, colourCount;

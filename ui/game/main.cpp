@@ -12,7 +12,6 @@
 #include "ui/common/systemcolors.h"
 #include "ui/common/twips.h"
 
-#include <QtCore/QtGlobal>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -75,8 +74,8 @@ void Main::createControls()
     // Created from the bottom of the stacking order up: the later a control, the higher it lies.
     const QColor windowText = systemColor(SystemColor::WindowText);
     for (int i = 0; i < layout::firstStrikeLine - 1; ++i) {
-        const auto &spec = layout::lines[i];
-        m_lines[i] = new LineControl(spec.from, spec.to, spec.width, windowText, m_board);
+        const auto &design = layout::lines[i];
+        m_lines[i] = new LineControl(design.from, design.to, design.width, windowText, m_board);
     }
     for (int i = 0; i < 9; ++i) {
         auto *cell = new PictureCell(m_board);
@@ -86,8 +85,8 @@ void Main::createControls()
         describeCell(c, Empty);
     }
     for (int i = layout::firstStrikeLine - 1; i < 12; ++i) {
-        const auto &spec = layout::lines[i];
-        m_lines[i] = new LineControl(spec.from, spec.to, spec.width, Qt::red, m_board);
+        const auto &design = layout::lines[i];
+        m_lines[i] = new LineControl(design.from, design.to, design.width, Qt::red, m_board);
         m_lines[i]->hide();
     }
     for (int i = 0; i < 12; ++i)
