@@ -73,26 +73,25 @@ void Main::createControls()
 
     // Created from the bottom of the stacking order up: the later a control, the higher it lies.
     const QColor windowText = systemColor(SystemColor::WindowText);
-    for (int i = 0; i < layout::firstStrikeLine - 1; ++i) {
+    auto makeLine = [this](int i, const QColor &colour) {
         const auto &design = layout::lines[i];
-        m_lines[i] = new LineControl(design.from, design.to, design.width, windowText, m_board);
-    }
+        m_lines[i] = new LineControl(design.from, design.to, design.width, colour, m_board);
+        m_lines[i]->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+    };
+    for (int i = 0; i < layout::firstStrikeLine - 1; ++i)
+        makeLine(i, windowText);
     for (int i = 0; i < 9; ++i) {
         auto *cell = new PictureCell(m_board);
+        cell->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         const Cell c = allCells[i];
         connect(cell, &PictureCell::doubleClicked, this, [this, c] { playCell(c); });
         m_cells[i] = cell;
         describeCell(c, Empty);
     }
     for (int i = layout::firstStrikeLine - 1; i < 12; ++i) {
-        const auto &design = layout::lines[i];
-        m_lines[i] = new LineControl(design.from, design.to, design.width, Qt::red, m_board);
+        makeLine(i, Qt::red);
         m_lines[i]->hide();
     }
-    for (int i = 0; i < 12; ++i)
-        m_lines[i]->setObjectName(QStringLiteral("Line%1").arg(i + 1));
-    for (int i = 0; i < 9; ++i)
-        m_cells[i]->setObjectName(QStringLiteral("Image%1").arg(i + 1));
 
     m_label1 = new QLabel(m_board);
     m_label1->setObjectName(QStringLiteral("Label1"));
