@@ -56,6 +56,15 @@ frmAbout::frmAbout()
 
 frmAbout::~frmAbout() = default;
 
+namespace {
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+} // namespace
+
 void frmAbout::createControls()
 {
     auto label = [this](const char *name, const QString &text, bool wrap = false) {
@@ -78,11 +87,6 @@ void frmAbout::createControls()
                      QStringLiteral("*If you can beat this game or have any comments, email me "
                                     "via the link on my webpage."),
                      true);
-    for (QLabel *black : {m_lblTitle, m_lblDescription}) {
-        QPalette p = black->palette();
-        p.setColor(QPalette::WindowText, Qt::black);
-        black->setPalette(p);
-    }
 
     m_label1 = label("Label1", QString::fromUtf8(CommentsPageAddress));
     m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -91,9 +95,7 @@ void frmAbout::createControls()
     link.setPointSizeF(8.25);
     link.setUnderline(true);
     m_label1->setFont(link);
-    QPalette blue = m_label1->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_label1->setPalette(blue);
+    setTextColour(m_label1, QColor(0, 0, 255));
     m_label1->setCursor(Qt::PointingHandCursor);
     m_label1->installEventFilter(this);
 
@@ -110,9 +112,8 @@ void frmAbout::createControls()
                                            "unknown frustration.  Please discontinue play if "
                                            "such side effects are experienced."),
                             true);
-    QPalette black = m_lblDisclaimer->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    m_lblDisclaimer->setPalette(black);
+    for (QLabel *black : {m_lblTitle, m_lblDescription, m_lblDisclaimer})
+        setTextColour(black, Qt::black);
 
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -173,12 +173,12 @@ void frmBrowser::resizeControls()
     const int innerHeight = pixelsToTwips(height(), dpi);
     const int addressBottom = browserlayout::picAddress.top() + browserlayout::picAddress.height();
 
-    const int comboWidth = innerWidth - browserlayout::resizeMargin;
-    if (comboWidth >= 0)
-        m_cboAddress->resize(twipsToPixels(comboWidth, dpi), m_cboAddress->height());
-    const int browserWidth = innerWidth - browserlayout::resizeMargin;
-    if (browserWidth >= 0)
-        m_brwWebBrowser->resize(twipsToPixels(browserWidth, dpi), m_brwWebBrowser->height());
+    // The address box and the browser take the same width, so they are skipped together.
+    const int width = innerWidth - browserlayout::resizeMargin;
+    if (width >= 0) {
+        m_cboAddress->resize(twipsToPixels(width, dpi), m_cboAddress->height());
+        m_brwWebBrowser->resize(twipsToPixels(width, dpi), m_brwWebBrowser->height());
+    }
     const int browserHeight = innerHeight - addressBottom - browserlayout::resizeMargin;
     if (browserHeight >= 0)
         m_brwWebBrowser->resize(m_brwWebBrowser->width(), twipsToPixels(browserHeight, dpi));
@@ -254,13 +254,8 @@ void frmBrowser::navigateComplete()
 {
     setWindowTitle(LocationName());
     const QString url = LocationURL();
-    int found = -1;
-    for (int i = 0; i < m_cboAddress->count(); ++i) {
-        if (m_cboAddress->itemText(i) == url) { // exact: case matters
-            found = i;
-            break;
-        }
-    }
+    // The first equal entry, compared exactly: case matters.
+    const int found = m_cboAddress->findText(url, Qt::MatchExactly | Qt::MatchCaseSensitive);
     UpdatingAddressList = true;
     if (found >= 0)
         m_cboAddress->removeItem(found);
