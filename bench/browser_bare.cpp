@@ -1,7 +1,9 @@
-// The floor for the browser benchmark: a bare program showing one web view with the same page,
-// ending once the page has loaded.
+// The floor for the browser benchmark: a bare program showing one web view, maximised, with the
+// same page. Its title becomes the page's once the page has loaded, which is what the benchmark
+// watches for.
 
-#include <QtCore/QTimer>
+#include "ui/common/appinfo.h"
+
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 
@@ -10,9 +12,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QWebEngineView view;
-    QObject::connect(&view, &QWebEngineView::loadFinished, &app,
-                     [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
-    view.load(QUrl(QStringLiteral("qrc:/comments.html")));
+    QObject::connect(&view, &QWebEngineView::loadFinished, &view,
+                     [&view] { view.setWindowTitle(view.title()); });
+    view.load(QUrl(QString::fromUtf8(zembrik::CommentsPageAddress)));
     view.showMaximized();
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 // The floor for the start-up benchmark: the least a window like the game's can cost with these
-// Qt widgets. Same menus and items, one push button with the same caption, an empty client area.
-
-#include "firstframe.h"
+// Qt widgets. Same menus and items, one push button with the same caption, an empty client area,
+// and nothing that the game sets up only for its comments browser.
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
@@ -10,7 +9,6 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
     auto *window = new QMainWindow;
@@ -31,7 +29,6 @@ int main(int argc, char *argv[])
                                    client);
     button->setGeometry(88, 72, 89, 89);
 
-    zembrik::quitAfterFirstFrame(window);
     window->show();
     return QApplication::exec();
 }

@@ -7,7 +7,9 @@ packages=(
     # toolchain
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     # libraries
-    qt6-base-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
+    qt6-base-dev qt6-base-private-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
+    # the GL driver that the comments browser loads, and what its benchmarks watch windows with
+    libgl1-mesa-dri libxcb-damage0-dev libxcb-xtest0-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
     # installing and packaging

@@ -6,9 +6,30 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QPluginLoader>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/private/qopenglcontext_p.h>
 #include <QtWidgets/QMessageBox>
 
 namespace zembrik {
+
+namespace {
+
+// The web engine draws through a context shared with Qt's own, and checks for one as its library
+// is loaded. Qt makes that context at start-up only when asked to (AA_ShareOpenGLContexts), which
+// would load the GL driver into every game; so it is made here, on the browser's first opening,
+// before the module brings the web engine in. Kept to the end of the run, as Qt keeps its own.
+void ensureSharedGLContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    // Where there is no OpenGL the web engine draws in software; it still wants the context set.
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+}
+
+} // namespace
 
 QStringList browserModuleDirectories()
 {
@@ -23,6 +44,13 @@ QWidget *showCommentsBrowser(const QStringList &directories)
     for (const QString &dir : directories) {
         // Kept loaded for the rest of the run: its windows may be opened again.
         QPluginLoader loader(dir + QStringLiteral("/zembrik_browser"));
+        // Its metadata is read from the file without loading it: the context is made only for a
+        // module that is there to load.
+        if (loader.metaData().isEmpty()) {
+            problems << loader.errorString();
+            continue;
+        }
+        ensureSharedGLContext();
         if (auto *browser = qobject_cast<CommentsBrowser *>(loader.instance()))
             return browser->showBrowser();
         problems << loader.errorString();

@@ -6,14 +6,10 @@
 
 #include <QtWidgets/QApplication>
 
-#ifdef ZEMBRIK_QUIT_AFTER_FIRST_FRAME
-#include "firstframe.h"
-#endif
-
 int main(int argc, char *argv[])
 {
-    // The comments browser, loaded later, shares OpenGL contexts; this must precede the app.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No AA_ShareOpenGLContexts here: it would load the GL driver into every game. The comments
+    // browser makes the shared context itself when it is first opened.
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zembrik"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -24,9 +20,6 @@ int main(int argc, char *argv[])
 
     auto *window = new zembrik::Main;
     window->setAttribute(Qt::WA_DeleteOnClose);
-#ifdef ZEMBRIK_QUIT_AFTER_FIRST_FRAME
-    zembrik::quitAfterFirstFrame(window);
-#endif
     window->show();
     return QApplication::exec();
 }

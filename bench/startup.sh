@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Start-up of the real game against its floor: from process start to the first frame drawn into
+# its window, and the peak resident memory by then, watched from outside through the X server.
+# Runs the two in turn, RUNS times each, and prints the medians and their ratios.
+#
+#   bench/startup.sh BUILD_DIR [RUNS]        e.g. bench/startup.sh build/release 15
+set -euo pipefail
+build=$(realpath "$1")
+runs=${2:-15}
+if [[ -z ${DISPLAY:-} ]]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+export QT_QPA_PLATFORM=xcb
+probe=$build/bench/windowprobe
+game=() floor=()
+"$probe" frame -- "$build/zembrik" >/dev/null # warm the caches
+"$probe" frame -- "$build/bench/bench_startup_floor" >/dev/null
+for ((i = 0; i < runs; i++)); do
+    game+=("$("$probe" frame -- "$build/zembrik")")
+    floor+=("$("$probe" frame -- "$build/bench/bench_startup_floor")")
+done
+median() { sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+column() { printf '%s\n' "${@:2}" | awk -v c="$1" '{print $c}' | median; }
+awk -v gs="$(column 1 "${game[@]}")" -v gk="$(column 2 "${game[@]}")" \
+    -v fs="$(column 1 "${floor[@]}")" -v fk="$(column 2 "${floor[@]}")" -v n="$runs" 'BEGIN {
+    printf "medians of %d runs, start to first frame\n", n
+    printf "zembrik: %.1f ms, peak %.1f MiB\n", gs * 1000, gk / 1024
+    printf "floor:   %.1f ms, peak %.1f MiB\n", fs * 1000, fk / 1024
+    printf "ratio: time %.2f, memory %.2f\n", gs / fs, gk / fk
+}'

@@ -1,0 +1,142 @@
+// The web engine's cost, OpenGL included, is paid on the comments browser's first opening and not
+// before: the game window shows with no OpenGL context and no GL driver in the process, and the
+// first opening makes the context, warns of nothing and draws a page served here.
+//
+// Run on a real X server (xcb), where Qt has a GL driver to load.
+
+#include "ui/about/frmabout.h"
+#include "ui/game/main.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QScreen>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+using namespace zembrik;
+
+namespace {
+
+QStringList s_warnings;
+QtMessageHandler s_previousHandler = nullptr;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        s_warnings << message;
+    s_previousHandler(type, context, message);
+}
+
+// The drivers behind libglvnd's dispatch libraries, which Qt links whether or not GL is used.
+QStringList glDriversMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    static const QRegularExpression driver(
+            QStringLiteral(R"((_dri\.so|libGLX_mesa|libEGL_mesa|libgallium|libGLX_nvidia))"));
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line).section(u' ', -1);
+        if (driver.match(path).hasMatch() && !found.contains(path))
+            found << path;
+    }
+    return found;
+}
+
+// One page, filled with one colour, for every request.
+class GreenPageServer : public QTcpServer
+{
+public:
+    GreenPageServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray html = "<!DOCTYPE html><title>Green</title>"
+                                            "<body style='background: rgb(0, 128, 0)'></body>";
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                  "Connection: close\r\nContent-Length: "
+                                  + QByteArray::number(html.size()) + "\r\n\r\n" + html);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
+};
+
+QWidget *topLevel(const char *name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFirstOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { s_previousHandler = qInstallMessageHandler(keepWarnings); }
+    void gameStartsWithoutOpenGL();
+    void firstOpeningMakesTheContextAndDraws();
+};
+
+void TestFirstOpen::gameStartsWithoutOpenGL()
+{
+    auto *game = new Main;
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game));
+    QTest::qWait(50); // the first frame's paint has run
+
+    QVERIFY(!QOpenGLContext::globalShareContext());
+    QCOMPARE(glDriversMapped(), QStringList());
+}
+
+void TestFirstOpen::firstOpeningMakesTheContextAndDraws()
+{
+    // Opened as a person opens it: the About dialog's link, clicked on the dialog's window.
+    frmAbout *about = frmAbout::showAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    auto *link = about->findChild<QLabel *>(QStringLiteral("Label1"));
+    QVERIFY(link);
+    QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {},
+                      link->mapTo(about, link->rect().center()));
+
+    QWidget *container = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((container = topLevel("MDIForm1")), 20000);
+    QVERIFY(QOpenGLContext::globalShareContext());
+    QVERIFY2(!glDriversMapped().isEmpty(), "the web engine runs, so a GL driver is in use");
+
+    auto *view = container->findChild<QWidget *>(QStringLiteral("brwWebBrowser"));
+    QVERIFY(view);
+    GreenPageServer server;
+    view->setProperty("url", server.url());
+    QTRY_VERIFY_WITH_TIMEOUT(container->windowTitle().contains(QLatin1String("[Green]")), 20000);
+
+    // What the X server shows, read back from it: the page was drawn through the shared context.
+    const QPoint centre = view->mapToGlobal(view->rect().center());
+    auto pixel = [&] {
+        return container->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixel(0, 0);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(pixel()), QColor(0, 128, 0), 10000);
+
+    static const QRegularExpression startUpWarning(
+            QStringLiteral("OpenGL|WebEngine|share|context"), QRegularExpression::CaseInsensitiveOption);
+    QCOMPARE(s_warnings.filter(startUpWarning), QStringList());
+}
+
+QTEST_MAIN(TestFirstOpen)
+#include "tst_firstopen.moc"
