@@ -91,6 +91,7 @@ private slots:
     void initTestCase() { s_previousHandler = qInstallMessageHandler(keepWarnings); }
     void gameStartsWithoutOpenGL();
     void firstOpeningMakesTheContextAndDraws();
+    void cleanupTestCase();
 };
 
 void TestFirstOpen::gameStartsWithoutOpenGL()
@@ -136,6 +137,14 @@ void TestFirstOpen::firstOpeningMakesTheContextAndDraws()
     static const QRegularExpression startUpWarning(
             QStringLiteral("OpenGL|WebEngine|share|context"), QRegularExpression::CaseInsensitiveOption);
     QCOMPARE(s_warnings.filter(startUpWarning), QStringList());
+}
+
+void TestFirstOpen::cleanupTestCase()
+{
+    // As the program ends: every window closed and unloaded.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestFirstOpen)
