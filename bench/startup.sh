@@ -4,14 +4,8 @@
 # Runs the two in turn, RUNS times each, and prints the medians and their ratios.
 #
 #   bench/startup.sh BUILD_DIR [RUNS]        e.g. bench/startup.sh build/release 15
-set -euo pipefail
-build=$(realpath "$1")
-runs=${2:-15}
-if [[ -z ${DISPLAY:-} ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-export QT_QPA_PLATFORM=xcb
-probe=$build/bench/windowprobe
+default_runs=15
+source "$(dirname "$0")/common.sh"
 game=() floor=()
 "$probe" frame -- "$build/zembrik" >/dev/null # warm the caches
 "$probe" frame -- "$build/bench/bench_startup_floor" >/dev/null
@@ -19,8 +13,6 @@ for ((i = 0; i < runs; i++)); do
     game+=("$("$probe" frame -- "$build/zembrik")")
     floor+=("$("$probe" frame -- "$build/bench/bench_startup_floor")")
 done
-median() { sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-column() { printf '%s\n' "${@:2}" | awk -v c="$1" '{print $c}' | median; }
 awk -v gs="$(column 1 "${game[@]}")" -v gk="$(column 2 "${game[@]}")" \
     -v fs="$(column 1 "${floor[@]}")" -v fk="$(column 2 "${floor[@]}")" -v n="$runs" 'BEGIN {
     printf "medians of %d runs, start to first frame\n", n
