@@ -1,7 +1,9 @@
 #include "picturecell.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QStyleHints>
 
 namespace zembrik {
 
@@ -24,9 +26,26 @@ void PictureCell::paintEvent(QPaintEvent *)
     painter.drawImage(rect(), m_picture);
 }
 
-void PictureCell::mouseDoubleClickEvent(QMouseEvent *event)
+void PictureCell::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->timestamp();
+    QWidget::mousePressEvent(event);
+}
+
+void PictureCell::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Qt pairs two clicks by time and place alone, so the second click of a double-click that
+    // began on another control, such as the instructions button that hid itself at the first
+    // click, arrives here as a double-click. Only a pair whose first press was ours counts; the
+    // other is a single click on this cell.
+    const bool firstPressWasHere = m_pressedAt
+            && event->timestamp() - *m_pressedAt
+                    <= ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    m_pressedAt = firstPressWasHere ? std::nullopt : std::optional(event->timestamp());
+    if (firstPressWasHere)
         emit doubleClicked();
 }
 
