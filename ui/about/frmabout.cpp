@@ -3,6 +3,7 @@
 #include "aboutlayout.h"
 #include "browserloader.h"
 #include "sysinfo/desktopplatform.h"
+#include "taskbar.h"
 
 #include "ui/common/appinfo.h"
 #include "ui/common/fittingfont.h"
@@ -31,6 +32,7 @@ frmAbout *frmAbout::showAbout()
 {
     if (!s_instance) {
         s_instance = new frmAbout;
+        keepOutOfTaskBar(s_instance);
         s_instance->show();
     }
     s_instance->raise();
@@ -42,10 +44,12 @@ frmAbout::frmAbout()
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads it
-    // A tool window keeps it out of the task bar; it still counts as an open window, so the
-    // program lives on while it is open.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // An ordinary window with a dialog's caption: icon and close box, no minimise or maximise
+    // box. Not a dialog or tool window to the desktop: those are kept above the program's other
+    // windows, and the game window must be able to come in front of this one.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_QuitOnClose);
     setWindowTitle(QStringLiteral("About Zembrik"));
     setWindowIcon(programIcon());
