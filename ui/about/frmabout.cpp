@@ -2,6 +2,7 @@
 
 #include "aboutlayout.h"
 #include "browserloader.h"
+#include "linklabel.h"
 #include "sysinfo/desktopplatform.h"
 #include "taskbar.h"
 
@@ -21,7 +22,8 @@ namespace zembrik {
 
 namespace {
 QPointer<frmAbout> s_instance;
-}
+
+} // namespace
 
 frmAbout *frmAbout::instance()
 {
@@ -80,6 +82,7 @@ void frmAbout::createControls()
     };
     m_picIcon = label("picIcon", {});
     m_picIcon->setPixmap(programIcon().pixmap(32, 32));
+    m_picIcon->setAccessibleName(tr("Program icon"));
 
     m_lblTitle = label("lblTitle", QStringLiteral("Application Title"));
     m_lblVersion = label("lblVersion", QStringLiteral("Version"));
@@ -92,13 +95,16 @@ void frmAbout::createControls()
                                     "via the link on my webpage."),
                      true);
 
-    m_label1 = label("Label1", QString::fromUtf8(CommentsPageAddress));
+    auto *link = new LinkLabel(QString::fromUtf8(CommentsPageAddress), this);
+    link->setObjectName(QStringLiteral("Label1"));
+    connect(link, &LinkLabel::activated, this, [] { showCommentsBrowser(); });
+    m_label1 = link;
     m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont link(QStringLiteral("MS Sans Serif"));
-    link.setStyleHint(QFont::SansSerif);
-    link.setPointSizeF(8.25);
-    link.setUnderline(true);
-    m_label1->setFont(link);
+    QFont linkFont(QStringLiteral("MS Sans Serif"));
+    linkFont.setStyleHint(QFont::SansSerif);
+    linkFont.setPointSizeF(8.25);
+    linkFont.setUnderline(true);
+    m_label1->setFont(linkFont);
     setTextColour(m_label1, QColor(0, 0, 255));
     m_label1->setCursor(Qt::PointingHandCursor);
     m_label1->installEventFilter(this);

@@ -117,6 +117,8 @@ void Main::createControls()
 
     m_command1 = new WrappingButton(QString::fromLatin1(layout::command1Caption), m_board);
     m_command1->setObjectName(QStringLiteral("Command1"));
+    // Read aloud, the caption's run of blanks is one pause.
+    m_command1->setAccessibleName(m_command1->text().simplified());
     m_command1->setFocusPolicy(Qt::StrongFocus);
     m_command1->setAutoDefault(false);
     connect(m_command1, &QPushButton::clicked, this, &Main::removeCover);

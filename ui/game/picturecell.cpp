@@ -4,12 +4,29 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QStyleHints>
+#include <QtWidgets/QAccessibleWidget>
 
 namespace zembrik {
 
+namespace {
+
+// To assistive technology a cell is a picture with its name ("b2, your piece"), not an anonymous
+// filler.
+QAccessibleInterface *cellAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(PictureCell::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
 PictureCell::PictureCell(QWidget *parent)
     : QWidget(parent)
-{ }
+{
+    static const bool installed = (QAccessible::installFactory(cellAccessible), true);
+    Q_UNUSED(installed);
+}
 
 void PictureCell::setPicture(const QImage &picture)
 {
