@@ -3,6 +3,7 @@
 #include <QtWidgets/QWidget>
 
 #if defined(Q_OS_WIN)
+#include <QtCore/QTimer>
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -31,10 +32,20 @@ HWND hiddenOwner()
 
 void keepOutOfTaskBar(QWidget *window)
 {
-    const auto hwnd = reinterpret_cast<HWND>(window->winId());
-    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hiddenOwner()));
-    const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle & ~LONG_PTR(WS_EX_APPWINDOW));
+    // Qt sets a shown window's owner from its transient parent, which this window has none of,
+    // so the hidden owner is given once Qt has shown it. Windows decides on the task-bar button
+    // when a window is shown: hidden, owned, shown again, it has none.
+    QTimer::singleShot(0, window, [window] {
+        const auto hwnd = reinterpret_cast<HWND>(window->winId());
+        const bool visible = IsWindowVisible(hwnd);
+        if (visible)
+            ShowWindow(hwnd, SW_HIDE);
+        SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hiddenOwner()));
+        const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle & ~LONG_PTR(WS_EX_APPWINDOW));
+        if (visible)
+            ShowWindow(hwnd, SW_SHOW);
+    });
 }
 
 #elif ZEMBRIK_HAVE_XCB
