@@ -57,6 +57,7 @@ def actions(acc):
 
 
 def press(acc):
+    """Runs the control's Press action, as a screen reader's user does."""
     action = acc.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     action.doAction(names.index('Press'))
@@ -121,10 +122,15 @@ def check(program):
              if c.getRoleName() == 'label' and showing(c) and not c.name]
     print('instructions button: "%s"' % buttons[0].name)
 
-    # The screen reader presses the button; the person double-clicks squares with the mouse.
-    press(buttons[0])
+    if 'Press' not in actions(buttons[0]):
+        fail('the instructions button cannot be pressed by assistive technology')
+
+    # The person double-clicks the button, as its caption says to do with the squares: the
+    # first click lifts the cover, and the second, which lands on b2, plays nothing.
+    double_click(buttons[0])
     eventually(lambda: not showing(buttons[0]), 'the instructions button did not go')
     eventually(lambda: not any(showing(c) for c in cover), 'the cover did not go')
+    expect({}, 'Your move')
     double_click(board[0])
     expect({'a1': 'your piece', 'b2': "computer's piece"}, 'Your move')
     double_click(board[1])
