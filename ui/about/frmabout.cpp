@@ -22,8 +22,7 @@ namespace zembrik {
 
 namespace {
 QPointer<frmAbout> s_instance;
-
-} // namespace
+}
 
 frmAbout *frmAbout::instance()
 {

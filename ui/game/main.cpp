@@ -181,7 +181,8 @@ void Main::show_piece(Cell cell, CellValue value)
 void Main::endWithoutPicture(int id)
 {
     // The pictures are part of the program; without one it cannot show the game, so it says so
-    // and ends. The rest of the turn that is still running changes nothing on the screen.
+    // and ends. The box is modal, so no input arrives meanwhile; the turn still running finishes
+    // without another picture, and the event loop ends when it returns.
     m_ending = true;
     const QString title = QString::fromLatin1(AppTitle);
     QMessageBox box(QMessageBox::Critical, title,
