@@ -7,11 +7,14 @@ packages=(
     # toolchain
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     # libraries
-    qt6-base-dev qt6-base-private-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
+    qt6-base-dev qt6-base-private-dev libxcb1-dev qt6-wayland qt6-webengine-dev libcanberra-dev
+    libgl-dev
     # the GL driver that the comments browser loads, and what its benchmarks watch windows with
     libgl1-mesa-dri libxcb-damage0-dev libxcb-xtest0-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
+    # window-manager hints and the accessibility bus, seen as a desktop sees them
+    openbox x11-utils at-spi2-core dbus python3-pyatspi
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file
     # the Windows build of the parts without Qt, tested under Wine

@@ -2,7 +2,9 @@
 
 #include "aboutlayout.h"
 #include "browserloader.h"
+#include "linklabel.h"
 #include "sysinfo/desktopplatform.h"
+#include "taskbar.h"
 
 #include "ui/common/appinfo.h"
 #include "ui/common/fittingfont.h"
@@ -31,6 +33,7 @@ frmAbout *frmAbout::showAbout()
 {
     if (!s_instance) {
         s_instance = new frmAbout;
+        keepOutOfTaskBar(s_instance);
         s_instance->show();
     }
     s_instance->raise();
@@ -42,10 +45,12 @@ frmAbout::frmAbout()
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads it
-    // A tool window keeps it out of the task bar; it still counts as an open window, so the
-    // program lives on while it is open.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // An ordinary window with a dialog's caption: icon and close box, no minimise or maximise
+    // box. Not a dialog or tool window to the desktop: those are kept above the program's other
+    // windows, and the game window must be able to come in front of this one.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_QuitOnClose);
     setWindowTitle(QStringLiteral("About Zembrik"));
     setWindowIcon(programIcon());
@@ -76,6 +81,7 @@ void frmAbout::createControls()
     };
     m_picIcon = label("picIcon", {});
     m_picIcon->setPixmap(programIcon().pixmap(32, 32));
+    m_picIcon->setAccessibleName(tr("Program icon"));
 
     m_lblTitle = label("lblTitle", QStringLiteral("Application Title"));
     m_lblVersion = label("lblVersion", QStringLiteral("Version"));
@@ -88,13 +94,16 @@ void frmAbout::createControls()
                                     "via the link on my webpage."),
                      true);
 
-    m_label1 = label("Label1", QString::fromUtf8(CommentsPageAddress));
+    auto *link = new LinkLabel(QString::fromUtf8(CommentsPageAddress), this);
+    link->setObjectName(QStringLiteral("Label1"));
+    connect(link, &LinkLabel::activated, this, [] { showCommentsBrowser(); });
+    m_label1 = link;
     m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont link(QStringLiteral("MS Sans Serif"));
-    link.setStyleHint(QFont::SansSerif);
-    link.setPointSizeF(8.25);
-    link.setUnderline(true);
-    m_label1->setFont(link);
+    QFont linkFont(QStringLiteral("MS Sans Serif"));
+    linkFont.setStyleHint(QFont::SansSerif);
+    linkFont.setPointSizeF(8.25);
+    linkFont.setUnderline(true);
+    m_label1->setFont(linkFont);
     setTextColour(m_label1, QColor(0, 0, 255));
     m_label1->setCursor(Qt::PointingHandCursor);
     m_label1->installEventFilter(this);

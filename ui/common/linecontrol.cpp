@@ -29,10 +29,18 @@ void LineControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(m_colour, m_penWidth, Qt::SolidLine, Qt::FlatCap));
-    // An even width has no middle pixel: it grows down and right of the coordinate, so a line
-    // one pixel below another does not cover it.
-    const QPointF offset = m_penWidth % 2 == 0 ? QPointF(0.5, 0.5) : QPointF();
-    painter.drawLine(QPointF(m_from - pos()) + offset, QPointF(m_to - pos()) + offset);
+    // An even width has no middle pixel: a level line grows down from its coordinate and an
+    // upright one to the right, so a line one pixel below another does not cover it. The shift
+    // is across the line only; along it the line starts and ends at its own points. A slanting
+    // line has no such side and lies evenly on its coordinates.
+    QPointF across;
+    if (m_penWidth % 2 == 0) {
+        if (m_from.y() == m_to.y())
+            across = QPointF(0, 0.5);
+        else if (m_from.x() == m_to.x())
+            across = QPointF(0.5, 0);
+    }
+    painter.drawLine(QPointF(m_from - pos()) + across, QPointF(m_to - pos()) + across);
 }
 
 } // namespace zembrik

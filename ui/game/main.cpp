@@ -16,6 +16,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+
+#include <cstdlib>
 
 namespace zembrik {
 
@@ -114,6 +117,8 @@ void Main::createControls()
 
     m_command1 = new WrappingButton(QString::fromLatin1(layout::command1Caption), m_board);
     m_command1->setObjectName(QStringLiteral("Command1"));
+    // Read aloud, the caption's run of blanks is one pause.
+    m_command1->setAccessibleName(m_command1->text().simplified());
     m_command1->setFocusPolicy(Qt::StrongFocus);
     m_command1->setAutoDefault(false);
     connect(m_command1, &QPushButton::clicked, this, &Main::removeCover);
@@ -161,12 +166,30 @@ void Main::newGame()
 
 void Main::show_piece(Cell cell, CellValue value)
 {
+    if (m_ending)
+        return;
     const int id = value == PlayerPiece ? PlayerBitmap : ComputerBitmap;
     const QImage picture = loadBitmap(id);
-    if (picture.isNull())
-        qFatal("Zembrik cannot load its picture %d and has to close.", id);
+    if (picture.isNull()) {
+        endWithoutPicture(id);
+        return;
+    }
     m_cells[static_cast<std::size_t>(cell)]->setPicture(picture);
     describeCell(cell, value);
+}
+
+void Main::endWithoutPicture(int id)
+{
+    // The pictures are part of the program; without one it cannot show the game, so it says so
+    // and ends. The box is modal, so no input arrives meanwhile; the turn still running finishes
+    // without another picture, and the event loop ends when it returns.
+    m_ending = true;
+    const QString title = QString::fromLatin1(AppTitle);
+    QMessageBox box(QMessageBox::Critical, title,
+                    tr("%1 cannot load its picture %2 and has to close.").arg(title).arg(id),
+                    QMessageBox::Ok, this);
+    box.exec();
+    QCoreApplication::exit(EXIT_FAILURE);
 }
 
 void Main::clear_piece(Cell cell)

@@ -46,6 +46,7 @@ private:
     void newGame();
     void describeState();
     void describeCell(Cell cell, CellValue shown);
+    void endWithoutPicture(int id);
 
     std::unique_ptr<Beeper> m_beeper;
     QWidget *m_board = nullptr;
@@ -55,6 +56,7 @@ private:
     std::array<LineControl *, 12> m_lines {}; // Line1 .. Line12
     std::array<PictureCell *, 9> m_cells {}; // Image1 .. Image9
     Game m_game;
+    bool m_ending = false; // a picture could not be loaded: the program is closing
 };
 
 } // namespace zembrik

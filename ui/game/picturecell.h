@@ -3,6 +3,8 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 namespace zembrik {
 
 /// A square of the board: shows its picture stretched over the whole box, pixel for pixel
@@ -21,10 +23,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QImage m_picture;
+    std::optional<ulong> m_pressedAt; // time of the last left press that was not yet paired
 };
 
 } // namespace zembrik

@@ -2,6 +2,7 @@
 
 #include "ui/common/fittingfont.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QStylePainter>
 
@@ -9,6 +10,17 @@ namespace zembrik {
 
 namespace {
 constexpr int wrapFlags = Qt::AlignCenter | Qt::TextWordWrap;
+}
+
+void WrappingButton::keyPressEvent(QKeyEvent *event)
+{
+    // A focused push button answers Enter as well as Space, also outside a dialog.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void WrappingButton::paintEvent(QPaintEvent *)

@@ -4,7 +4,8 @@
 
 namespace zembrik {
 
-/// A push button whose caption wraps over several centred lines, as a tall button's should.
+/// A push button whose caption wraps over several centred lines, as a tall button's should, and
+/// which Enter presses while it has the focus.
 class WrappingButton : public QPushButton
 {
     Q_OBJECT
@@ -12,6 +13,7 @@ public:
     using QPushButton::QPushButton;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
 

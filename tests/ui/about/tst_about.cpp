@@ -120,6 +120,7 @@ void TestAbout::placedAndDrawnAsDesigned()
              QRect(dialog->screen()->geometry().topLeft() + QPoint(156, 129), QSize(382, 237)));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     const Qt::WindowFlags flags = dialog->windowFlags();
+    QCOMPARE(dialog->windowType(), Qt::Window); // no dialog or tool window: nothing keeps it above
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(control<QPushButton>("cmdOK")->geometry(), QRect(283, 175, 84, 23));
@@ -127,13 +128,17 @@ void TestAbout::placedAndDrawnAsDesigned()
     QCOMPARE(control<QLabel>("Label1")->geometry(), QRect(96, 144, 217, 17));
     QCOMPARE(control<QLabel>("picIcon")->geometry(), QRect(16, 16, 32, 32));
 
-    // The etched separator: grey on row 163, white on the two rows below it.
+    // The etched separator: grey on row 163 from x 6, white on the two rows below it from x 7.
     const QImage shot = dialog->grab().toImage();
-    for (int x : {10, 200, 370}) {
+    for (int x : {7, 10, 200, 370}) {
         QCOMPARE(shot.pixelColor(x, 163), QColor(128, 128, 128));
         QCOMPARE(shot.pixelColor(x, 164), QColor(Qt::white));
         QCOMPARE(shot.pixelColor(x, 165), QColor(Qt::white));
     }
+    QCOMPARE(shot.pixelColor(6, 163), QColor(128, 128, 128));
+    QCOMPARE_NE(shot.pixelColor(5, 163), QColor(128, 128, 128));
+    for (int y : {164, 165})
+        QCOMPARE_NE(shot.pixelColor(6, y), QColor(Qt::white));
     // The icon's red grid shows in the picture box.
     QCOMPARE(shot.pixelColor(16 + 11, 16 + 5), QColor(Qt::red));
 }

@@ -1,4 +1,5 @@
 // The game window in a real (offscreen) window, driven with real mouse and key events.
+#include "tests/support/messageboxwatcher.h"
 #include "ui/common/linecontrol.h"
 #include "ui/common/resources.h"
 #include "ui/common/twips.h"
@@ -7,6 +8,7 @@
 #include "ui/game/main.h"
 #include "ui/game/picturecell.h"
 
+#include <QtCore/QProcess>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -14,6 +16,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 using namespace zembrik;
@@ -32,6 +36,31 @@ private:
     int *m_count;
 };
 
+struct DesignedLine
+{
+    QPoint from;
+    QPoint to;
+    int width;
+};
+
+// Line1 to Line12 as designed, in pixels at 96 dpi (twips / 15).
+// clang-format off
+const DesignedLine designedLines[12] = {
+    { {  96,   8 }, {  96, 232 }, 1 }, // Line1  grid
+    { { 184,   8 }, { 184, 232 }, 1 }, // Line2
+    { {  16,  80 }, { 264,  80 }, 1 }, // Line3
+    { {  16, 160 }, { 264, 160 }, 1 }, // Line4
+    { {  16,  40 }, { 264,  40 }, 5 }, // Line5  top row
+    { {  16, 120 }, { 264, 120 }, 5 }, // Line6  middle row
+    { {  16, 200 }, { 264, 200 }, 5 }, // Line7  bottom row
+    { {  48,   8 }, {  48, 232 }, 5 }, // Line8  left column
+    { { 136,   8 }, { 136, 232 }, 5 }, // Line9  middle column
+    { { 224,   8 }, { 224, 232 }, 5 }, // Line10 right column
+    { {  16,   8 }, { 264, 232 }, 4 }, // Line11 diagonal a1 b2 c3
+    { {  16, 232 }, { 264,   8 }, 4 }, // Line12 diagonal a3 b2 c1
+};
+// clang-format on
+
 } // namespace
 
 class TestMain : public QObject
@@ -44,7 +73,12 @@ private slots:
 
     void windowAndControlsAsDesigned();
     void coverBlocksTheBoardUntilTheButton();
+    void doubleClickOnTheButtonOnlyUncovers();
+    void keysOnTheFocusedButtonUncover_data();
+    void keysOnTheFocusedButtonUncover();
     void singleClickDoesNothing();
+    void linesDrawnOnTheirDesignedPixels();
+    void pictureThatCannotLoadEndsTheProgram();
     void computerWinStrikesAndLocks();
     void drawShowsBannerOverPieces();
     void piecesAreScaledPixelForPixel();
@@ -140,16 +174,19 @@ void TestMain::windowAndControlsAsDesigned()
     QCOMPARE(button->geometry(), QRect(88, 72, 89, 89));
     QCOMPARE(control<QLabel>("Label2")->geometry(), QRect(24, 72, 225, 73));
     QCOMPARE(control<QLabel>("Label1")->geometry(), QRect(0, 0, 281, 249));
+    // The design's twips at 96 dpi, written out, so that a wrong number in the layout shows.
+    const QPoint cellCorners[9] = {{16, 8},   {104, 8},  {192, 8},   {16, 88},  {104, 88},
+                                   {192, 88}, {16, 168}, {104, 168}, {192, 168}};
     for (int i = 0; i < 9; ++i) {
         auto *cell = control<PictureCell>(qPrintable(QStringLiteral("Image%1").arg(i + 1)));
-        QCOMPARE(cell->geometry(), QRect(layout::cells[i] / 15, QSize(73, 65)));
+        QCOMPARE(cell->geometry(), QRect(cellCorners[i], QSize(73, 65)));
         QVERIFY(cell->isEnabled());
         QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
     }
     for (int i = 0; i < 12; ++i) {
         auto *line = control<LineControl>(qPrintable(QStringLiteral("Line%1").arg(i + 1)));
-        QCOMPARE(line->from(), layout::lines[i].from / 15);
-        QCOMPARE(line->to(), layout::lines[i].to / 15);
+        QCOMPARE(line->from(), designedLines[i].from);
+        QCOMPARE(line->to(), designedLines[i].to);
         QCOMPARE(line->isVisibleTo(m_window), i < 4);
     }
     QVERIFY(!control<QLabel>("Label2")->isVisibleTo(m_window));
@@ -191,6 +228,46 @@ void TestMain::coverBlocksTheBoardUntilTheButton()
     QVERIFY(!control<QLabel>("Label1")->isVisible());
     QVERIFY(!control<QPushButton>("Command1")->isVisible());
     QCOMPARE(m_window->game().cell(Cell::a1), PlayerPiece);
+}
+
+void TestMain::doubleClickOnTheButtonOnlyUncovers()
+{
+    // People double-click the button as its caption tells them to do with the squares. The
+    // first click lifts the cover; the second lands on b2, which lies under the button.
+    auto *button = control<QPushButton>("Command1");
+    const QPoint onButton = button->mapTo(m_window, button->rect().center());
+    QVERIFY(control<PictureCell>("Image5")->geometry().contains(
+            board()->mapFrom(m_window, onButton)));
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+    QVERIFY(!button->isVisible());
+    QVERIFY(!control<QLabel>("Label1")->isVisible());
+    QCOMPARE(m_window->game().cells(), Board {});
+    QCOMPARE(m_window->accessibleDescription(), QStringLiteral("Your move"));
+
+    // The next double-click there plays b2 at once.
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+    QCOMPARE(m_window->game().cell(Cell::b2), PlayerPiece);
+}
+
+void TestMain::keysOnTheFocusedButtonUncover_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+}
+
+void TestMain::keysOnTheFocusedButtonUncover()
+{
+    QFETCH(int, key);
+    auto *button = control<QPushButton>("Command1");
+    QCOMPARE(QApplication::focusWidget(), button);
+    const Qt::KeyboardModifiers modifiers
+            = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(m_window->windowHandle(), Qt::Key(key), modifiers);
+    QVERIFY(!button->isVisible());
+    QVERIFY(!control<QLabel>("Label1")->isVisible());
+    QCOMPARE(m_window->game().cells(), Board {});
 }
 
 void TestMain::singleClickDoesNothing()
@@ -270,6 +347,61 @@ void TestMain::drawShowsBannerOverPieces()
     }
     QVERIFY2(red > 400, qPrintable(QString::number(red)));
     QVERIFY2(piece > 4000, qPrintable(QString::number(piece))); // pieces around the letters
+}
+
+void TestMain::linesDrawnOnTheirDesignedPixels()
+{
+    removeCover();
+    auto drawnBy = [](const QImage &shot, QColor colour) {
+        QSet<QPoint> points;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    points.insert(QPoint(x, y));
+        return points;
+    };
+    // A level or upright line covers its length from the first point up to the last one, and
+    // its width centred on the coordinate; an even width has its extra pixel below or right.
+    auto expectedPixels = [](const DesignedLine &line) {
+        QSet<QPoint> points;
+        const int before = (line.width - 1) / 2, after = line.width / 2;
+        if (line.from.y() == line.to.y()) {
+            for (int x = line.from.x(); x < line.to.x(); ++x)
+                for (int y = line.from.y() - before; y <= line.from.y() + after; ++y)
+                    points.insert(QPoint(x, y));
+        } else {
+            for (int y = line.from.y(); y < line.to.y(); ++y)
+                for (int x = line.from.x() - before; x <= line.from.x() + after; ++x)
+                    points.insert(QPoint(x, y));
+        }
+        return points;
+    };
+
+    QSet<QPoint> grid;
+    for (int i = 0; i < 4; ++i)
+        grid += expectedPixels(designedLines[i]);
+    QCOMPARE(drawnBy(board()->grab().toImage(), Qt::black), grid);
+
+    for (int k = 0; k < 8; ++k) {
+        m_window->set_strike_line(k + 1, true);
+        const QSet<QPoint> red = drawnBy(board()->grab().toImage(), Qt::red);
+        m_window->set_strike_line(k + 1, false);
+        const DesignedLine &line = designedLines[k + 4];
+        if (k < 6) {
+            QCOMPARE(red, expectedPixels(line));
+            continue;
+        }
+        // A diagonal: its ends sit on its two points, and its band is as wide as designed.
+        QVERIFY2(red.contains(line.from), qPrintable(QStringLiteral("Line%1").arg(k + 5)));
+        const QPoint backward = line.to.y() > line.from.y() ? QPoint(-1, -1) : QPoint(-1, 1);
+        QVERIFY(!red.contains(line.from + backward));
+        QVERIFY(red.contains(line.to + backward));
+        QVERIFY(!red.contains(line.to));
+        int across = 0;
+        for (int y = 0; y < 250; ++y)
+            across += red.contains(QPoint(140, y));
+        QCOMPARE(across, 4 + 1); // 4 pixels across, about 5 down at this slope
+    }
 }
 
 void TestMain::piecesAreScaledPixelForPixel()
@@ -446,5 +578,48 @@ void TestMain::desktopBellFallsBackWithoutASoundServer()
     bell->beep();
 }
 
-QTEST_MAIN(TestMain)
+void TestMain::pictureThatCannotLoadEndsTheProgram()
+{
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--without-pictures")});
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray out = program.readAllStandardOutput();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == EXIT_FAILURE, program.readAllStandardError().constData());
+    QCOMPARE(out, QByteArray("1 message box titled Zembrik\n"));
+}
+
+// The real window after its pictures are gone from the program: the person lifts the cover and
+// double-clicks a1. Says what message boxes came up; returns what the program returned.
+static int runWithoutPictures(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Main window;
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        return 2;
+    Q_CLEANUP_RESOURCE(pictures);
+    MessageBoxWatcher box;
+    QTimer::singleShot(0, &window, [&window] {
+        auto *button = window.findChild<QPushButton *>(QStringLiteral("Command1"));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&window, QPoint(2, 2)));
+        auto *a1 = window.findChild<PictureCell *>(QStringLiteral("Image1"));
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {},
+                           a1->mapTo(&window, a1->rect().center()));
+    });
+    const int status = QApplication::exec();
+    std::printf("%d message box titled %s\n", box.seen, qPrintable(box.title));
+    return status;
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && qstrcmp(argv[1], "--without-pictures") == 0)
+        return runWithoutPictures(argc, argv);
+    QApplication app(argc, argv);
+    TestMain test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_main.moc"

@@ -81,7 +81,9 @@ std::string WindowsPlatform::findFile(const std::string &path)
 
 void WindowsPlatform::messageBox(const std::string &text, const std::string &title)
 {
-    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK);
+    // No owner window is at hand here, so the box is task-modal: every window of the program
+    // takes no input until it is closed, as the desktop's modal box does.
+    MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL);
 }
 
 } // namespace zembrik::sysinfo

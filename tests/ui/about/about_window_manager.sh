@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The About dialog as a window manager sees it, on a real X server with openbox: an ordinary
+# window without owner, kept out of the task bar, with a close box and neither a minimise nor a
+# maximise box; and the game window comes in front of it when clicked.
+#   about_window_manager.sh PROGRAM
+set -euo pipefail
+if [[ -z ${ZEMBRIK_UNDER_XVFB:-} ]]; then
+    export ZEMBRIK_UNDER_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+export QT_QPA_PLATFORM=xcb
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# Runs the check until it holds, for up to 20 seconds: the window manager works on its own time.
+eventually() {
+    for _ in $(seq 200); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+prop() { xprop -id "$1" "$2" 2>/dev/null; }
+has() { prop "$1" "$2" | grep -q -- "$3"; }
+hex() { printf '0x%x' "$1"; }
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+game=
+trap 'kill $game $wm 2>/dev/null || true' EXIT
+eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start"
+
+"$1" &
+game=$!
+main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zembrik$' | head -1)
+eventually has "$main" _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_CLOSE || fail "game window not managed"
+
+# Help > About...: the Help menu's title sits right of File in the menu bar.
+xdotool mousemove --window "$main" 58 9 click 1
+sleep 0.5
+xdotool key a
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About Zembrik$' | head -1)
+eventually has "$about" _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_CLOSE || fail "dialog not managed"
+
+echo "game window: $(prop "$main" _NET_WM_WINDOW_TYPE); $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"
+echo "About dialog: $(prop "$about" _NET_WM_WINDOW_TYPE); $(prop "$about" WM_TRANSIENT_FOR)"
+echo "About dialog: $(prop "$about" _NET_WM_STATE); $(prop "$about" _NET_WM_ALLOWED_ACTIONS)"
+
+has "$about" _NET_WM_STATE _NET_WM_STATE_SKIP_TASKBAR || fail "the dialog shows in the task bar"
+! has "$main" _NET_WM_STATE _NET_WM_STATE_SKIP_TASKBAR || fail "the game window left the task bar"
+has "$about" _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_NORMAL || fail "not an ordinary window"
+prop "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the dialog has an owner"
+# Openbox draws the title-bar buttons that the Motif decoration hint asks for (flags,
+# functions, decorations): a title with its menu (the icon) and no minimise (0x20) or maximise
+# (0x40) box, and no minimise (0x8) or maximise (0x10) function.
+read -r flags functions decorations < <(prop "$about" _MOTIF_WM_HINTS |
+    sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3}')
+echo "About dialog: Motif flags $flags, functions $functions, decorations $decorations"
+((flags & 0x3)) || fail "no Motif functions and decorations given"
+((decorations & 0x8 && decorations & 0x10)) || fail "no title bar with its icon"
+((!(decorations & 0x61))) || fail "minimise or maximise box on the title bar"
+((!(functions & 0x19))) || fail "minimise or maximise allowed"
+for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    ! has "$about" _NET_WM_ALLOWED_ACTIONS "_NET_WM_ACTION_$action\b" ||
+        fail "openbox lets the dialog $action"
+done
+
+# The dialog is in front and active; a click on a part of the game window that it does not
+# cover brings the game window in front of it.
+on_top() { xprop -root _NET_CLIENT_LIST_STACKING | grep -Eo '0x[0-9a-f]+' | tail -1; }
+active() { xprop -root _NET_ACTIVE_WINDOW | grep -Eo '0x[0-9a-f]+'; }
+eventually test "$(on_top)" = "$(hex "$about")" || fail "the dialog did not open in front"
+eventually test "$(active)" = "$(hex "$about")" || fail "the dialog did not open active"
+xdotool mousemove --window "$main" 270 240 click 1
+eventually test "$(on_top)" = "$(hex "$main")" || fail "the game window stays behind the dialog"
+eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
+echo "the game window came in front of the dialog"
+kill -0 "$game" || fail "the program ended"
