@@ -11,7 +11,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
     # installing and packaging
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian man-db
     # the Windows build of the parts without Qt, tested under Wine
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
     wine wine64
