@@ -9,7 +9,7 @@ packages=(
     # libraries
     qt6-base-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
+    libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation weston x11-utils openbox
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # the Windows build of the parts without Qt, tested under Wine
