@@ -9,10 +9,10 @@
 #include "ui/game/main.h"
 #include "ui/game/picturecell.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
-#include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
 
 using namespace zembrik;

@@ -121,8 +121,7 @@ void TestAbout::placedAndDrawnAsDesigned()
         QCOMPARE(dialog->size(), QSize(382, 237));
     } else {
         QCOMPARE(dialog->geometry(),
-                 QRect(dialog->screen()->geometry().topLeft() + QPoint(156, 129),
-                       QSize(382, 237)));
+                 QRect(dialog->screen()->geometry().topLeft() + QPoint(156, 129), QSize(382, 237)));
     }
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     const Qt::WindowFlags flags = dialog->windowFlags();
