@@ -12,11 +12,11 @@ packages=(
     # the GL driver that the comments browser loads, and what its benchmarks watch windows with
     libgl1-mesa-dri libxcb-damage0-dev libxcb-xtest0-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
+    libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation weston
     # window-manager hints and the accessibility bus, seen as a desktop sees them
     openbox x11-utils at-spi2-core dbus python3-pyatspi
     # installing and packaging
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian man-db
     # the Windows build of the parts without Qt, tested under Wine
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
     wine wine64

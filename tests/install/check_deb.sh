@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks its name, its declared dependencies and that it holds
-# exactly the expected files.
-#   check_deb.sh BUILD_DIR EXPECTED_TREE
+# Checks one Debian package: its fields, its dependencies, that it has no maintainer scripts, and
+# that it holds exactly the expected files.
+#   check_deb.sh DEB EXPECTED_TREE
 set -euo pipefail
+deb=$1
+package=$(dpkg-deb -f "$deb" Package)
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "$package $(dpkg-deb -f "$deb" Version): $(du -k "$deb" | cut -f1) KiB," \
+    "installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
+echo "Depends: $depends"
+echo "Recommends: $recommends"
+
+has() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/ *(.*//' | grep -qx "$2"; }
+need() { has "$depends" "$1" || { echo "missing dependency $1"; exit 1; }; }
+never() { ! has "$depends" "$1" || { echo "must not depend on $1"; exit 1; }; }
+recommend() { has "$recommends" "$1" || { echo "does not recommend $1"; exit 1; }; }
+case $package in
+zembrik)
+    need libqt6widgets6; need libc6; need qt6-qpa-plugins
+    # The game plays without the web engine, and rings Qt's bell without libcanberra.
+    never libqt6webenginecore6; never libqt6webenginewidgets6; never libqt6webenginecore6-bin
+    never libcanberra0; never zembrik-browser
+    recommend zembrik-browser; recommend libcanberra0
+    ;;
+zembrik-browser)
+    need libqt6webenginecore6; need libqt6webenginewidgets6; need libqt6webenginecore6-bin
+    grep -q "zembrik (= $(dpkg-deb -f "$deb" Version))" <<<"$depends" \
+        || { echo "does not depend on the game of its own version"; exit 1; }
+    ;;
+*)
+    echo "unexpected package $package"; exit 1
+    ;;
+esac
+[[ $(dpkg-deb -f "$deb" Section) == games ]]
+# No maintainer scripts: the module's private folder needs no ldconfig.
+! dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' \
+    || { echo "has maintainer scripts"; exit 1; }
+
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-cpack --config "$1/CPackConfig.cmake" -B "$out" >/dev/null
-deb="$out/zembrik_2.5.8_amd64.deb"
-test -f "$deb"
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for needed in libcanberra0 libqt6webenginecore6-bin qt6-qpa-plugins libqt6widgets6 libc6; do
-    grep -q "\b$needed\b" <<<"$depends" || { echo "missing dependency $needed"; exit 1; }
+dpkg-deb -x "$deb" "$out"
+diff -u "$2" <(cd "$out" && find . -type f | sort)
+# Stripped, and hardened as distributions build.
+for f in $(cd "$out" && find . -type f -perm -u+x -o -name '*.so'); do
+    file "$out/$f" | grep -q ', stripped' || { echo "$f is not stripped"; exit 1; }
+    readelf -d "$out/$f" | grep -q 'BIND_NOW' || { echo "$f is not bound at start"; exit 1; }
+    readelf -lW "$out/$f" | grep -q GNU_RELRO || { echo "$f has no read-only relocations"; exit 1; }
 done
-dpkg-deb -x "$deb" "$out/root"
-diff -u "$2" <(cd "$out/root" && find . -type f | sort)
-echo "package $(du -k "$deb" | cut -f1) KiB, tree as expected"
+echo "tree as expected"

@@ -116,8 +116,13 @@ void TestAbout::placedAndDrawnAsDesigned()
 {
     frmAbout *dialog = openFromMenu();
     QVERIFY(dialog);
-    QCOMPARE(dialog->geometry(),
-             QRect(dialog->screen()->geometry().topLeft() + QPoint(156, 129), QSize(382, 237)));
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // A Wayland compositor places every window itself; a client cannot ask for a position.
+        QCOMPARE(dialog->size(), QSize(382, 237));
+    } else {
+        QCOMPARE(dialog->geometry(),
+                 QRect(dialog->screen()->geometry().topLeft() + QPoint(156, 129), QSize(382, 237)));
+    }
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     const Qt::WindowFlags flags = dialog->windowFlags();
     QCOMPARE(dialog->windowType(), Qt::Window); // no dialog or tool window: nothing keeps it above

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the Debian packages from the build tree into a fresh folder, for the tests that read them.
+#   build_debs.sh BUILD_DIR OUT_DIR
+set -euo pipefail
+rm -rf "$2"
+mkdir -p "$2"
+cpack --config "$1/CPackConfig.cmake" -B "$2" >/dev/null
+rm -rf "$2/_CPack_Packages"
+ls -l "$2"
