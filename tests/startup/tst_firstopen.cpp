@@ -1,6 +1,6 @@
 // The web engine's cost, OpenGL included, is paid on the comments browser's first opening and not
 // before: the game window shows with no OpenGL context and no GL driver in the process, and the
-// first opening makes the context, warns of nothing and draws a page served here.
+// first opening makes the context, says nothing of it and draws a page served here.
 //
 // Run on a real X server (xcb), where Qt has a GL driver to load.
 
@@ -21,13 +21,13 @@ using namespace zembrik;
 
 namespace {
 
-QStringList s_warnings;
+QStringList s_messages;
 QtMessageHandler s_previousHandler = nullptr;
 
-void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void keepMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        s_warnings << message;
+    if (type != QtDebugMsg)
+        s_messages << message;
     s_previousHandler(type, context, message);
 }
 
@@ -88,7 +88,7 @@ class TestFirstOpen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { s_previousHandler = qInstallMessageHandler(keepWarnings); }
+    void initTestCase() { s_previousHandler = qInstallMessageHandler(keepMessages); }
     void gameStartsWithoutOpenGL();
     void firstOpeningMakesTheContextAndDraws();
     void cleanupTestCase();
@@ -134,9 +134,10 @@ void TestFirstOpen::firstOpeningMakesTheContextAndDraws()
     };
     QTRY_COMPARE_WITH_TIMEOUT(QColor(pixel()), QColor(0, 128, 0), 10000);
 
-    static const QRegularExpression startUpWarning(
-            QStringLiteral("OpenGL|WebEngine|share|context"), QRegularExpression::CaseInsensitiveOption);
-    QCOMPARE(s_warnings.filter(startUpWarning), QStringList());
+    static const QRegularExpression startUpMessage(
+            QStringLiteral("OpenGL|GL Type|WebEngine|share|context"),
+            QRegularExpression::CaseInsensitiveOption);
+    QCOMPARE(s_messages.filter(startUpMessage), QStringList());
 }
 
 void TestFirstOpen::cleanupTestCase()

@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QPluginLoader>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/private/qopenglcontext_p.h>
@@ -22,6 +23,9 @@ void ensureSharedGLContext()
 {
     if (qt_gl_global_share_context())
         return;
+    // The web engine reports its GL set-up on every start; the game's terminal is no place for
+    // it (QT_LOGGING_RULES can still ask for it).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     auto *context = new QOpenGLContext(qApp);
     // Where there is no OpenGL the web engine draws in software; it still wants the context set.
     context->create();
