@@ -7,9 +7,9 @@ packages=(
     # toolchain
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     # libraries
-    qt6-base-dev qt6-wayland qt6-webengine-dev libcanberra-dev libgl-dev
+    qt6-base-dev qt6-wayland qt6-webengine-dev qt6-svg-dev libcanberra-dev libgl-dev
     # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation
+    libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox x11-utils time fonts-liberation
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file
     # the Windows build of the parts without Qt, tested under Wine

@@ -21,6 +21,7 @@ public:
     QMdiSubWindow *addChild(QWidget *child);
 
 private:
+    void fitFrame(QMdiSubWindow *sub, Qt::WindowStates state);
     void updateCaption();
 
     QMdiArea *m_area = nullptr;
