@@ -1,5 +1,5 @@
-// The floor for the browser benchmark: a bare program showing one web view with the same page,
-// ending once the page has loaded.
+// The floor for the browser benchmark: a bare program showing one web view, maximised, with the
+// same page, ending once the page has loaded.
 
 #include <QtCore/QTimer>
 #include <QtWebEngineWidgets/QWebEngineView>

@@ -23,6 +23,9 @@ MDIForm1::MDIForm1()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(containerCaption);
     setWindowIcon(programIcon());
+    // This window's own title bar stands for a maximised child's: the child draws none, and
+    // its caption shows here (updateCaption). It is the switch the toolkit's MDI child reads.
+    setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
     m_area = new QMdiArea(this);
     m_area->setBackground(systemColor(SystemColor::AppWorkspace));
     setCentralWidget(m_area);
@@ -42,24 +45,11 @@ QMdiSubWindow *MDIForm1::addChild(QWidget *child)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(child->windowIcon());
     connect(child, &QWidget::windowTitleChanged, this, &MDIForm1::updateCaption);
-    connect(sub, &QMdiSubWindow::windowStateChanged, this,
-            [this, sub](Qt::WindowStates, Qt::WindowStates now) {
-                fitFrame(sub, now);
-                updateCaption();
-            });
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, &MDIForm1::updateCaption);
     connect(sub, &QObject::destroyed, this, &MDIForm1::updateCaption, Qt::QueuedConnection);
-    fitFrame(sub, Qt::WindowMaximized);
     sub->showMaximized();
     updateCaption();
     return sub;
-}
-
-void MDIForm1::fitFrame(QMdiSubWindow *sub, Qt::WindowStates state)
-{
-    // A maximised child draws no title bar of its own: its caption is in this window's title.
-    const bool frameless = state.testFlag(Qt::WindowMaximized);
-    if (sub->windowFlags().testFlag(Qt::FramelessWindowHint) != frameless)
-        sub->setWindowFlags(frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
 }
 
 void MDIForm1::updateCaption()

@@ -21,7 +21,6 @@ public:
     QMdiSubWindow *addChild(QWidget *child);
 
 private:
-    void fitFrame(QMdiSubWindow *sub, Qt::WindowStates state);
     void updateCaption();
 
     QMdiArea *m_area = nullptr;
