@@ -2,34 +2,38 @@
 # The built program in a real X server with a window manager (openbox), driven as a person
 # would: Help > About..., then the comments link. The comments container must map maximised
 # and stay so, in the same X window, once the page has loaded; its title shows the page's.
-#   container_x11.sh BUILD_DIR
+#   under_openbox.sh container_x11.sh BUILD_DIR
 set -euo pipefail
-if [[ -z ${ZEMBRIK_UNDER_XVFB:-} ]]; then
-    export ZEMBRIK_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm $game 2>/dev/null || true' EXIT
+# Run by under_openbox.sh, which gives it the X server and the window manager.
+log=$(mktemp)
 game=
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-export QT_QPA_PLATFORM=xcb
-"$1/zembrik" >/dev/null 2>&1 &
+trap 'kill $game 2>/dev/null || true; rm -f "$log"' EXIT
+"$1/zembrik" >"$log" 2>&1 &
 game=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zembrik$' | head -1)
+# The one visible window whose name matches, waited for. A search can fail while another
+# window is going away (BadWindow), so it is simply asked again.
+find_window() {
+    local deadline=$((SECONDS + $1)) id
+    while ((SECONDS < deadline)); do
+        id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1) || true
+        [[ -n $id ]] && { echo "$id"; return; }
+        sleep 0.1
+    done
+    echo "FAIL: no window named $2; the program said:" >&2
+    grep -v '^js:' "$log" | tail -20 >&2
+    return 1
+}
+
+window=$(find_window 20 '^Zembrik$')
 # The Help menu's title sits right of File in the menu bar; A chooses About....
 xdotool mousemove --window "$window" 58 9 click 1
 sleep 0.5
 xdotool key a
-about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About Zembrik$' | head -1)
+about=$(find_window 20 '^About Zembrik$')
 # The comments address: Label1, centred on 3067, 2287 twips.
 xdotool mousemove --window "$about" 204 152 click 1
-browser=$(timeout 60 xdotool search --sync --onlyvisible \
-    --name '^Zembrik Comments - \[Zembrik comments\]$' | head -1)
+browser=$(find_window 60 '^Zembrik Comments - \[Zembrik comments\]$')
 echo "comments container $browser: $(xdotool getwindowname "$browser")"
 sleep 1 # the fault showed a moment after the page: nothing to wait for but time
 
