@@ -6,6 +6,7 @@
 #include "ui/about/browserloader.h"
 #include "ui/about/frmabout.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtTest/QSignalSpy>
@@ -43,6 +44,7 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private slots:
+    void init();
     void containerStaysMaximised();
     void openingTwiceFromAboutGivesOneWindow();
     void missingModuleIsReportedNotFatal();
@@ -50,6 +52,14 @@ private slots:
 private:
     void checkStaysMaximised(QWidget *container);
 };
+
+void TestBrowserModule::init()
+{
+    // The web engine warns of a scheme registered too late or not at all, and then serves it
+    // without its flags: the page would lose the limits it is made with.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("scheme"),
+                                            QRegularExpression::CaseInsensitiveOption));
+}
 
 void TestBrowserModule::checkStaysMaximised(QWidget *container)
 {
