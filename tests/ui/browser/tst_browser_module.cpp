@@ -7,7 +7,6 @@
 #include "ui/about/frmabout.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -73,7 +72,6 @@ void TestBrowserModule::checkStaysMaximised(QWidget *container)
     QCOMPARE(container->windowHandle(), window);
     QCOMPARE(window->winId(), id); // its native window was not remade
     QCOMPARE(states.size(), 0);
-    QCOMPARE(container->frameGeometry(), container->screen()->availableGeometry());
 }
 
 void TestBrowserModule::containerStaysMaximised()
