@@ -1,8 +1,6 @@
 // The floor for the browser benchmark: a bare program showing one web view, maximised, with the
-// same page. Its title becomes the page's once the page has loaded, which is what the benchmark
-// watches for.
-
-#include "ui/common/appinfo.h"
+// same page, straight from the resources it is built into. Its title becomes the page's once the
+// page has loaded, which is what the benchmark watches for.
 
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
@@ -14,7 +12,7 @@ int main(int argc, char *argv[])
     QWebEngineView view;
     QObject::connect(&view, &QWebEngineView::loadFinished, &view,
                      [&view] { view.setWindowTitle(view.title()); });
-    view.load(QUrl(QString::fromUtf8(zembrik::CommentsPageAddress)));
+    view.load(QUrl(QStringLiteral("qrc:/comments.html")));
     view.showMaximized();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "browsermodule.h"
 
+#include "commentsscheme.h"
 #include "frmbrowser.h"
 #include "mdiform1.h"
 
@@ -36,6 +37,12 @@ bool sandboxRefusesUs()
 
 } // namespace
 
+BrowserModule::BrowserModule()
+{
+    // The web engine reads its schemes once, when it starts: that is the first browser window.
+    CommentsScheme::registerScheme();
+}
+
 QWidget *BrowserModule::showBrowser()
 {
     if (s_browser) {
@@ -54,14 +61,18 @@ QWidget *BrowserModule::showBrowser()
                                      "the root user: the web engine's sandbox does not allow it."));
         return nullptr;
     }
-    if (!s_container) {
+    const bool newContainer = !s_container;
+    if (newContainer)
         s_container = new MDIForm1;
+    s_browser = new frmBrowser(QString::fromUtf8(CommentsPageAddress),
+                               QString::fromUtf8(SearchPageAddress));
+    // The web view goes in before the container is first shown: added to a shown window, it
+    // makes the toolkit remake that window's native window, which loses the maximised state.
+    s_container->addChild(s_browser);
+    if (newContainer)
         s_container->showMaximized();
-    }
     s_container->raise();
     s_container->activateWindow();
-    s_browser = new frmBrowser(QString::fromUtf8(CommentsPageAddress));
-    s_container->addChild(s_browser);
     s_browser->load();
     return s_browser;
 }

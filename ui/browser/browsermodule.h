@@ -13,6 +13,8 @@ class BrowserModule : public QObject, public CommentsBrowser
     Q_PLUGIN_METADATA(IID ZembrikCommentsBrowser_iid FILE "browsermodule.json")
     Q_INTERFACES(zembrik::CommentsBrowser)
 public:
+    /// Made when the program loads the module, before anything of the web engine starts.
+    BrowserModule();
     QWidget *showBrowser() override;
 };
 

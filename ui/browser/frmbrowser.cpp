@@ -2,23 +2,26 @@
 
 #include "browserlayout.h"
 #include "commentspage.h"
+#include "commentsscheme.h"
 
-#include "ui/common/appinfo.h"
 #include "ui/common/resources.h"
 #include "ui/common/twips.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
 #include <QtWebEngineCore/QWebEngineDownloadRequest>
 #include <QtWebEngineCore/QWebEngineHistory>
+#include <QtWebEngineCore/QWebEngineLoadingInfo>
 #include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineScript>
 #include <QtWebEngineCore/QWebEngineSettings>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 
 namespace zembrik {
@@ -27,24 +30,29 @@ namespace {
 
 const QString workingCaption = QStringLiteral("Working...");
 
-// No theme has a search icon everywhere; a magnifier drawn here stands in for it.
-QIcon magnifier()
+// One of the program's own toolbar pictures, drawn from its SVG at the sizes toolbars use.
+// Rendered here rather than by an icon engine plug-in, which a system may lack.
+QIcon ownIcon(const QString &key)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.drawEllipse(QRectF(2, 2, 8, 8));
-    painter.drawLine(QPointF(9, 9), QPointF(14, 14));
-    return QIcon(pixmap);
+    QSvgRenderer svg(QStringLiteral(":/zembrik/toolbar/%1.svg").arg(key.toLower()));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
 
-frmBrowser::frmBrowser(const QString &commentsPage, QWidget *parent)
+frmBrowser::frmBrowser(const QString &commentsPage, const QString &searchPage, QWidget *parent)
     : QWidget(parent)
     , m_commentsPage(commentsPage)
+    , m_searchPage(searchPage)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(QStringLiteral("Email me your comments"));
@@ -71,23 +79,15 @@ void frmBrowser::createControls()
     {
         const char *key;
         const char *themeIcon;
-        QStyle::StandardPixmap fallback;
     };
     const Button buttons[] = {
-            {"Back", "go-previous", QStyle::SP_ArrowBack},
-            {"Forward", "go-next", QStyle::SP_ArrowForward},
-            {"Stop", "process-stop", QStyle::SP_BrowserStop},
-            {"Refresh", "view-refresh", QStyle::SP_BrowserReload},
-            {"Home", "go-home", QStyle::SP_DirHomeIcon},
-            {"Search", "edit-find", QStyle::SP_CustomBase},
+            {"Back", "go-previous"},     {"Forward", "go-next"}, {"Stop", "process-stop"},
+            {"Refresh", "view-refresh"}, {"Home", "go-home"},    {"Search", "edit-find"},
     };
     for (const Button &b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        const QIcon fallback = b.fallback == QStyle::SP_CustomBase
-                ? magnifier()
-                : style()->standardIcon(b.fallback);
         QAction *action = m_tbToolBar->addAction(
-                QIcon::fromTheme(QString::fromLatin1(b.themeIcon), fallback), key);
+                QIcon::fromTheme(QString::fromLatin1(b.themeIcon), ownIcon(key)), key);
         action->setObjectName(key);
         action->setToolTip(key);
         connect(action, &QAction::triggered, this, [this, key] { toolbarClicked(key); });
@@ -103,6 +103,7 @@ void frmBrowser::createControls()
     m_cboAddress->setObjectName(QStringLiteral("cboAddress"));
     m_cboAddress->setEditable(true);
     m_cboAddress->setInsertPolicy(QComboBox::NoInsert); // the list is kept by navigateComplete
+    m_cboAddress->setCompleter(nullptr); // the address is used as typed, never completed
     m_cboAddress->setGeometry(twipsToPixels(browserlayout::cboAddress, dpi));
     m_cboAddress->setEditText(m_commentsPage);
     m_lblAddress->setBuddy(m_cboAddress);
@@ -110,10 +111,12 @@ void frmBrowser::createControls()
         if (!m_passingKeyOn) // Enter was handled as Enter; the box's own echo of it is not a pick
             addressClicked();
     });
-    m_cboAddress->lineEdit()->installEventFilter(this);
+    // Keys reach the box itself, the focus proxy of its line edit, which the box then feeds.
+    m_cboAddress->installEventFilter(this);
 
     // Nothing of a session is kept: an off-the-record profile, downloads refused.
     m_profile = new QWebEngineProfile(this);
+    m_profile->installUrlSchemeHandler(CommentsScheme::name, new CommentsScheme(m_profile));
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
     m_brwWebBrowser = new QWebEngineView(this);
@@ -124,13 +127,34 @@ void frmBrowser::createControls()
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_brwWebBrowser->setPage(m_page);
+    // A new window starts with no history. Clearing it also sets the page up now: the engine
+    // makes the view's drawing surface when the page is first used, and a window that gains
+    // such a surface once it shows is remade by the toolkit, which loses its maximised state.
+    m_page->history()->clear();
     m_brwWebBrowser->setGeometry(twipsToPixels(browserlayout::brwWebBrowser, dpi));
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_navigationRequested = false; });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
-        m_navigationRequested = false;
-        downloadComplete();
+    connect(m_page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                switch (info.status()) {
+                case QWebEngineLoadingInfo::LoadStartedStatus:
+                    break;
+                case QWebEngineLoadingInfo::LoadStoppedStatus:
+                    downloadComplete();
+                    break;
+                case QWebEngineLoadingInfo::LoadSucceededStatus:
+                case QWebEngineLoadingInfo::LoadFailedStatus: // it arrived at the error page
+                    downloadComplete();
+                    navigateComplete();
+                    break;
+                }
+            });
+    // A move within the document loads nothing, and ends when its address changes. A load's
+    // own address change comes before the load ends, which is where the list is updated.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
+        if (!m_page->isLoading())
+            navigateComplete();
     });
-    connect(m_page, &QWebEnginePage::urlChanged, this, &frmBrowser::navigateComplete);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this] { m_navigationPending = false; });
 
     m_timTimer = new QTimer(this);
     m_timTimer->setObjectName(QStringLiteral("timTimer"));
@@ -230,7 +254,7 @@ void frmBrowser::addressKeyPressed(int code)
 
 bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == m_cboAddress && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             addressKeyPressed(13);
@@ -271,24 +295,40 @@ void frmBrowser::Navigate(const QString &address)
     const QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid() || url.isEmpty() || CommentsPage::handOff(url))
         return;
-    m_navigationRequested = true;
     m_page->load(url);
+    navigationAsked();
+}
+
+void frmBrowser::navigationAsked()
+{
+    // The engine takes a request up a moment later, so the window counts as busy from here. A
+    // round trip through the page comes back once the engine has started loading, has moved
+    // within the document, or has found nothing to do (a javascript: address); from then on
+    // the engine's own loading state tells.
+    const quint64 asked = ++m_navigationsAsked;
+    m_navigationPending = true;
+    QPointer<frmBrowser> self(this);
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                          [self, asked](const QVariant &) {
+                              if (self && self->m_navigationsAsked == asked)
+                                  self->m_navigationPending = false;
+                          });
 }
 
 void frmBrowser::GoBack()
 {
     if (!m_page->history()->canGoBack())
         return;
-    m_navigationRequested = true;
     m_page->triggerAction(QWebEnginePage::Back);
+    navigationAsked();
 }
 
 void frmBrowser::GoForward()
 {
     if (!m_page->history()->canGoForward())
         return;
-    m_navigationRequested = true;
     m_page->triggerAction(QWebEnginePage::Forward);
+    navigationAsked();
 }
 
 void frmBrowser::GoHome()
@@ -298,12 +338,13 @@ void frmBrowser::GoHome()
 
 void frmBrowser::GoSearch()
 {
-    Navigate(QString::fromUtf8(SearchPageAddress));
+    Navigate(m_searchPage);
 }
 
 void frmBrowser::Stop()
 {
-    m_navigationRequested = false;
+    ++m_navigationsAsked; // an answer still on its way is for a request now given up
+    m_navigationPending = false;
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -311,8 +352,8 @@ void frmBrowser::Refresh()
 {
     if (m_page->url().isEmpty())
         return;
-    m_navigationRequested = true;
     m_page->triggerAction(QWebEnginePage::Reload);
+    navigationAsked();
 }
 
 QString frmBrowser::LocationName() const
@@ -327,7 +368,7 @@ QString frmBrowser::LocationURL() const
 
 bool frmBrowser::Busy() const
 {
-    return m_navigationRequested || m_page->isLoading();
+    return m_navigationPending || m_page->isLoading();
 }
 
 } // namespace zembrik

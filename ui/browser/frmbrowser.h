@@ -20,8 +20,9 @@ class frmBrowser : public QWidget
 {
     Q_OBJECT
 public:
-    /// commentsPage is the CommentsPageAddress setting: the start and home page.
-    explicit frmBrowser(const QString &commentsPage, QWidget *parent = nullptr);
+    /// commentsPage is the CommentsPageAddress setting: the start and Home page; searchPage is
+    /// where Search goes.
+    frmBrowser(const QString &commentsPage, const QString &searchPage, QWidget *parent = nullptr);
     ~frmBrowser() override;
 
     /// The load step, run once the window is shown.
@@ -48,6 +49,7 @@ private:
 
     // The browser operations the window relies on.
     void Navigate(const QString &address);
+    void navigationAsked();
     void GoBack();
     void GoForward();
     void GoHome();
@@ -59,8 +61,10 @@ private:
     bool Busy() const;
 
     const QString m_commentsPage;
+    const QString m_searchPage;
     bool UpdatingAddressList = false;
-    bool m_navigationRequested = false; // asked for, and its load not finished yet
+    bool m_navigationPending = false; // asked for, and not yet taken up by the engine
+    quint64 m_navigationsAsked = 0;
     bool m_passingKeyOn = false;
 
     QWebEngineProfile *m_profile = nullptr;

@@ -23,6 +23,9 @@ MDIForm1::MDIForm1()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(containerCaption);
     setWindowIcon(programIcon());
+    // This window's own title bar stands for a maximised child's: the child draws none, and
+    // its caption shows here (updateCaption). It is the switch the toolkit's MDI child reads.
+    setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
     m_area = new QMdiArea(this);
     m_area->setBackground(systemColor(SystemColor::AppWorkspace));
     setCentralWidget(m_area);

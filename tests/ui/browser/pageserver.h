@@ -1,7 +1,8 @@
 #pragma once
 
-// Serves the browser tests' pages on 127.0.0.1: two pages with titles, one that holds its reply
-// until released, one that fails, and one with a mail link.
+// Serves the browser tests' pages on 127.0.0.1: pages with titles (the site's root, two pages and
+// a search page), one with in-page links, one that holds its reply until released, one that
+// fails, and one with a mail link. Every request is counted by its path.
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -66,17 +67,26 @@ private:
         socket->readAll();
         const QString path = request.size() > 1 ? QString::fromLatin1(request[1]) : QString();
         ++m_requests[path];
-        if (path == QLatin1String("/a"))
+        if (path == QLatin1String("/"))
+            reply(socket, page(QStringLiteral("Root page")));
+        else if (path == QLatin1String("/a"))
             reply(socket, page(QStringLiteral("Page A")));
         else if (path == QLatin1String("/b"))
             reply(socket, page(QStringLiteral("Page B")));
+        else if (path == QLatin1String("/search.html"))
+            reply(socket, page(QStringLiteral("Search page")));
+        else if (path == QLatin1String("/anchors"))
+            reply(socket,
+                  page(QStringLiteral("Anchors"),
+                       "<a id=down href='#x'>down</a><div style='height:3000px'></div>"
+                       "<p id=x>x</p><p id=y>y</p>"));
         else if (path == QLatin1String("/mail"))
             reply(socket,
                   page(QStringLiteral("Mail"),
                        "<a id=m href='mailto:someone@example.org?subject=Hi'>write</a>"));
         else if (path == QLatin1String("/slow"))
             m_held << socket;
-        else // /fail and anything else: the connection drops with no answer
+        else // /fail, /probe and anything else: the connection drops with no answer
             socket->abort();
     }
 

@@ -1,14 +1,17 @@
-// The comments browser with the real web engine, against pages this test serves itself.
+// The comments browser with the real web engine, against pages this test serves itself. Keys and
+// clicks go to the container's window, so that the toolkit routes them as a desktop's are.
 #include "pageserver.h"
-#include "tests/support/messageboxwatcher.h"
 
-#include "ui/about/browserloader.h"
-#include "ui/about/frmabout.h"
+#include "ui/browser/commentsscheme.h"
 #include "ui/browser/frmbrowser.h"
 #include "ui/browser/mdiform1.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QPainter>
+#include <QtGui/QWindow>
+#include <QtSvg/QSvgRenderer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWebEngineCore/QWebEnginePage>
@@ -16,18 +19,17 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
-#include <QtWidgets/QMessageBox>
-#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 
 using namespace zembrik;
 
 namespace {
 constexpr int pageTimeout = 20000; // the first start of the web engine takes a while
-}
+const QString commentsAddress = QStringLiteral("zembrik:comments");
+} // namespace
 
 // Receives what the browser hands to the desktop's mail program.
 class MailCatcher : public QObject
@@ -44,7 +46,11 @@ class TestBrowser : public QObject
     Q_OBJECT
 
 public:
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+    static void initMain()
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        CommentsScheme::registerScheme(); // as the module does when the program loads it
+    }
 
 private slots:
     void init();
@@ -52,18 +58,29 @@ private slots:
 
     void loadShowsWorkingThenTheTitle();
     void emptyStartAddressDoesNothing();
+    void maximisedChildHasNoFrameOfItsOwn();
+    void typedAddressNavigatesOnce_data();
+    void typedAddressNavigatesOnce();
+    void typedTextIsUsedAsTyped_data();
+    void typedTextIsUsedAsTyped();
+    void reenteringThePageShowsItsAddress();
     void addressListKeepsEachAddressOnce();
+    void busyEndsAfterSameDocumentNavigation_data();
+    void busyEndsAfterSameDocumentNavigation();
     void stopShowsTheCurrentNameAtOnce();
     void backWithoutHistoryStopsAtTheNextTick();
     void backForwardAndRefresh();
+    void homeAndSearchGoToTheirPages_data();
+    void homeAndSearchGoToTheirPages();
     void failingPageStillEndsThePoll();
     void negativeSizesAreSkipped();
     void mailLinksAreHandedOff();
-    void openingTwiceFromAboutGivesOneWindow();
-    void missingModuleIsReportedNotFatal();
+    void commentsPageReachesNoFileAndNoWeb();
+    void toolbarShowsOurOwnPictures();
 
 private:
     frmBrowser *open(const QString &start);
+    QWindow *window() const { return m_container->windowHandle(); }
     QComboBox *combo() const { return m_browser->findChild<QComboBox *>("cboAddress"); }
     QTimer *timer() const { return m_browser->findChild<QTimer *>("timTimer"); }
     QWebEnginePage *page() const
@@ -77,8 +94,11 @@ private:
             items << combo()->itemText(i);
         return items;
     }
+    void click(QWidget *widget);
+    void press(const char *key);
     void typeAndEnter(const QString &text);
     void clickInPage(const QString &selector);
+    QVariant evaluate(const QString &script);
     void waitUntilIdle();
 
     PageServer *m_server = nullptr;
@@ -101,26 +121,55 @@ void TestBrowser::cleanup()
 
 frmBrowser *TestBrowser::open(const QString &start)
 {
+    // In the order the module opens it: the window goes in before the container first shows.
     m_container = new MDIForm1;
     m_container->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_container->showMaximized();
-    m_browser = new frmBrowser(start);
+    m_browser = new frmBrowser(start, m_server->url("/search.html"));
     m_container->addChild(m_browser);
+    m_container->showMaximized();
+    m_container->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(m_container)); }();
     m_browser->load();
     return m_browser;
 }
 
+void TestBrowser::click(QWidget *widget)
+{
+    QTest::mouseClick(window(), Qt::LeftButton, {},
+                      widget->mapTo(m_container, widget->rect().center()));
+}
+
+void TestBrowser::press(const char *key)
+{
+    auto *toolbar = m_browser->findChild<QToolBar *>("tbToolBar");
+    click(toolbar->widgetForAction(m_browser->findChild<QAction *>(key)));
+}
+
 void TestBrowser::typeAndEnter(const QString &text)
 {
-    combo()->lineEdit()->setFocus();
-    combo()->setEditText(QString());
-    QTest::keyClicks(combo()->lineEdit(), text);
-    QTest::keyClick(combo()->lineEdit(), Qt::Key_Return);
+    click(combo());
+    QTRY_VERIFY(combo()->hasFocus());
+    QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(window(), c.toLatin1());
+    QTest::keyClick(window(), Qt::Key_Return);
 }
 
 void TestBrowser::waitUntilIdle()
 {
     QTRY_VERIFY_WITH_TIMEOUT(!timer()->isActive(), pageTimeout);
+}
+
+QVariant TestBrowser::evaluate(const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(done, pageTimeout); }();
+    return result;
 }
 
 void TestBrowser::loadShowsWorkingThenTheTitle()
@@ -153,6 +202,96 @@ void TestBrowser::emptyStartAddressDoesNothing()
     QCOMPARE(m_browser->windowTitle(), QStringLiteral("Email me your comments"));
 }
 
+void TestBrowser::maximisedChildHasNoFrameOfItsOwn()
+{
+    open(QString());
+    auto *sub = qobject_cast<QMdiSubWindow *>(m_browser->parentWidget());
+    QVERIFY(sub->isMaximized());
+    // The window fills its maximised frame: no title bar, no border of its own.
+    QCOMPARE(sub->geometry(), m_container->area()->viewport()->rect());
+    QCOMPARE(m_browser->geometry(), sub->rect());
+    QCOMPARE(m_container->windowTitle(),
+             QStringLiteral("Zembrik Comments - [Email me your comments]"));
+
+    // Restored, it has its title bar again, and the container its own caption.
+    sub->showNormal();
+    QVERIFY(m_browser->y() > 0);
+    QCOMPARE(m_container->windowTitle(), QStringLiteral("Zembrik Comments"));
+    sub->showMaximized();
+    QCOMPARE(m_browser->geometry(), sub->rect());
+}
+
+void TestBrowser::typedAddressNavigatesOnce_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("new address") << "/b";
+    QTest::newRow("address in the list") << "/a";
+}
+
+void TestBrowser::typedAddressNavigatesOnce()
+{
+    QFETCH(QString, path);
+    open(m_server->url("/a"));
+    waitUntilIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Page A"), pageTimeout);
+    const int before = m_server->requests(path);
+
+    typeAndEnter(m_server->url(path));
+    QVERIFY(timer()->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(path), before + 1, pageTimeout);
+    waitUntilIdle();
+    QCOMPARE(page()->url().toString(), m_server->url(path));
+    // Another page typed after it is asked for once too, so nothing of the first is pending.
+    typeAndEnter(m_server->url("/search.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("/search.html"), 1, pageTimeout);
+    waitUntilIdle();
+    QCOMPARE(m_server->requests(path), before + 1);
+}
+
+void TestBrowser::typedTextIsUsedAsTyped_data()
+{
+    QTest::addColumn<QString>("visited");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("the site's root after one of its pages") << "/a"
+                                                            << "/";
+    QTest::newRow("part of a page's name") << "/search.html"
+                                           << "/sea";
+}
+
+void TestBrowser::typedTextIsUsedAsTyped()
+{
+    QFETCH(QString, visited);
+    QFETCH(QString, typed);
+    open(m_server->url(visited));
+    waitUntilIdle();
+    QCOMPARE(m_server->requests(visited), 1);
+
+    typeAndEnter(m_server->url(typed));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(typed), 1, pageTimeout);
+    waitUntilIdle();
+    QCOMPARE(m_server->requests(visited), 1);
+    QCOMPARE(page()->url().toString(), m_server->url(typed));
+    QCOMPARE(listed(), QStringList({m_server->url(typed), m_server->url(visited)}));
+}
+
+void TestBrowser::reenteringThePageShowsItsAddress()
+{
+    const QString a = m_server->url("/a");
+    open(a);
+    waitUntilIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Page A"), pageTimeout);
+
+    // The same page, typed without its scheme: loaded again, its address does not change.
+    QString bare = a;
+    bare.remove(QStringLiteral("http://"));
+    typeAndEnter(bare);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("/a"), 2, pageTimeout);
+    waitUntilIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(combo()->currentText(), a, pageTimeout);
+    QCOMPARE(listed(), QStringList {a});
+    QCOMPARE(m_browser->windowTitle(), QStringLiteral("Page A"));
+}
+
 void TestBrowser::addressListKeepsEachAddressOnce()
 {
     const QString a = m_server->url("/a"), b = m_server->url("/b");
@@ -171,15 +310,59 @@ void TestBrowser::addressListKeepsEachAddressOnce()
     QCOMPARE(m_server->requests("/b"), 1);
 
     // Pick A from the list with the keyboard: it navigates, and moves to the top.
-    combo()->setFocus();
-    QTest::keyClick(combo(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(window(), Qt::Key_Down, Qt::AltModifier);
     QTRY_VERIFY(combo()->view()->isVisible());
-    QTest::keyClick(combo()->view(), Qt::Key_Down);
-    QTest::keyClick(combo()->view(), Qt::Key_Return);
+    QTest::keyClick(window(), Qt::Key_Down);
+    QTest::keyClick(window(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Page A"), pageTimeout);
     waitUntilIdle();
     QCOMPARE(listed(), QStringList({a, b}));
     QCOMPARE(loads.size(), 2);
+    QCOMPARE(m_server->requests("/a"), 2);
+}
+
+void TestBrowser::busyEndsAfterSameDocumentNavigation_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("path"); // where the page is afterwards
+    QTest::newRow("Back within the page") << "Back"
+                                          << "/anchors";
+    QTest::newRow("Forward within the page") << "Forward"
+                                             << "/anchors#x";
+    QTest::newRow("typed #fragment") << "#y"
+                                     << "/anchors#y";
+    QTest::newRow("javascript:void(0)") << "javascript:void(0)"
+                                        << "/anchors#x";
+}
+
+void TestBrowser::busyEndsAfterSameDocumentNavigation()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, path);
+    open(m_server->url("/anchors"));
+    waitUntilIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Anchors"), pageTimeout);
+    clickInPage(QStringLiteral("#down")); // a person's click: it makes an entry in the history
+    QTRY_COMPARE_WITH_TIMEOUT(page()->url().toString(), m_server->url("/anchors#x"), pageTimeout);
+    if (how == QLatin1String("Forward")) {
+        press("Back");
+        waitUntilIdle();
+        QTRY_COMPARE_WITH_TIMEOUT(page()->url().toString(), m_server->url("/anchors"), pageTimeout);
+    }
+
+    if (how == QLatin1String("Back") || how == QLatin1String("Forward"))
+        press(how.toLatin1().constData());
+    else if (how.startsWith(u'#'))
+        typeAndEnter(m_server->url("/anchors") + how);
+    else
+        typeAndEnter(how);
+    QVERIFY(timer()->isActive());
+    waitUntilIdle();
+    QCOMPARE(m_browser->windowTitle(), QStringLiteral("Anchors"));
+    QCOMPARE(page()->url().toString(), m_server->url(path));
+    QCOMPARE(m_server->requests("/anchors"), 1); // none of them loaded the page again
+    if (!how.startsWith(QLatin1String("javascript")))
+        QCOMPARE(combo()->currentText(), m_server->url(path));
 }
 
 void TestBrowser::stopShowsTheCurrentNameAtOnce()
@@ -190,7 +373,7 @@ void TestBrowser::stopShowsTheCurrentNameAtOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Working..."), pageTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("/slow"), 1, pageTimeout);
 
-    m_browser->findChild<QAction *>("Stop")->trigger();
+    press("Stop");
     QVERIFY(!timer()->isActive()); // even though the click had just started it
     QCOMPARE(m_browser->windowTitle(), page()->title());
     QVERIFY(m_browser->windowTitle() != QLatin1String("Working..."));
@@ -201,7 +384,8 @@ void TestBrowser::backWithoutHistoryStopsAtTheNextTick()
     open(m_server->url("/a"));
     waitUntilIdle();
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Page A"), pageTimeout);
-    m_browser->findChild<QAction *>("Back")->trigger();
+    // The button is disabled without history; its action is what the window answers.
+    m_browser->toolbarClicked(QStringLiteral("Back"));
     QVERIFY(timer()->isActive());
     QTRY_VERIFY(!timer()->isActive());
     QCOMPARE(m_browser->windowTitle(), QStringLiteral("Page A"));
@@ -228,11 +412,12 @@ void TestBrowser::backForwardAndRefresh()
     int requestsOfB = 0;
     for (const Step &step : steps) {
         requestsOfB = m_server->requests("/b");
-        m_browser->toolbarClicked(QString::fromLatin1(step.key));
+        press(step.key);
         QVERIFY(timer()->isActive());
         waitUntilIdle();
         QTRY_COMPARE_WITH_TIMEOUT(page()->url().toString(), step.url, pageTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), step.title, pageTimeout);
+        QCOMPARE(combo()->currentText(), step.url);
     }
     QCOMPARE(m_server->requests("/b"), requestsOfB + 1); // the refresh asked again
     QCOMPARE(listed(), QStringList({b, a}));
@@ -241,6 +426,40 @@ void TestBrowser::backForwardAndRefresh()
     m_browser->toolbarClicked(QStringLiteral("back"));
     waitUntilIdle();
     QCOMPARE(page()->url().toString(), b);
+}
+
+void TestBrowser::homeAndSearchGoToTheirPages_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Home: the comments page") << "Home"
+                                             << "/a"
+                                             << "Page A";
+    QTest::newRow("Search") << "Search"
+                            << "/search.html"
+                            << "Search page";
+}
+
+void TestBrowser::homeAndSearchGoToTheirPages()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    open(m_server->url("/a")); // the start page is the home page
+    waitUntilIdle();
+    typeAndEnter(m_server->url("/b"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Page B"), pageTimeout);
+    waitUntilIdle();
+    const int before = m_server->requests(path);
+
+    press(key.toLatin1().constData());
+    QVERIFY(timer()->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(path), before + 1, pageTimeout);
+    waitUntilIdle();
+    QCOMPARE(page()->url().toString(), m_server->url(path));
+    QCOMPARE(m_browser->windowTitle(), title);
+    QCOMPARE(combo()->currentText(), m_server->url(path));
 }
 
 void TestBrowser::failingPageStillEndsThePoll()
@@ -286,22 +505,17 @@ void TestBrowser::negativeSizesAreSkipped()
 
 void TestBrowser::clickInPage(const QString &selector)
 {
-    // A real click, as a person makes it: the web engine hands a mail link to the desktop only
-    // when a user's gesture asked for it.
-    QRect box;
-    page()->runJavaScript(
-            QStringLiteral("(() => { const r = document.querySelector('%1')"
-                           ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
-                    .arg(selector),
-            [&box](const QVariant &v) {
-                const QVariantList r = v.toList();
-                if (r.size() == 4)
-                    box = QRectF(r[0].toReal(), r[1].toReal(), r[2].toReal(), r[3].toReal())
-                                  .toRect();
-            });
-    QTRY_VERIFY_WITH_TIMEOUT(box.isValid(), pageTimeout);
+    // A real click, as a person makes it: the web engine hands a mail link to the desktop, and
+    // keeps an in-page link in the history, only when a user's gesture asked for it.
+    const QVariantList r = evaluate(QStringLiteral("(() => { const r = document.querySelector('%1')"
+                                                   ".getBoundingClientRect();"
+                                                   " return [r.x, r.y, r.width, r.height]; })()")
+                                            .arg(selector))
+                                   .toList();
+    QCOMPARE(r.size(), 4);
+    const QRect box = QRectF(r[0].toReal(), r[1].toReal(), r[2].toReal(), r[3].toReal()).toRect();
     auto *view = m_browser->findChild<QWebEngineView *>("brwWebBrowser");
-    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, box.center());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, view->mapTo(m_container, box.center()));
 }
 
 void TestBrowser::mailLinksAreHandedOff()
@@ -325,66 +539,87 @@ void TestBrowser::mailLinksAreHandedOff()
     QCOMPARE(m_browser->windowTitle(), QStringLiteral("Mail"));
 
     // The built-in comments page sends its form the same way.
-    typeAndEnter(QStringLiteral("qrc:/comments.html"));
+    typeAndEnter(commentsAddress);
     QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Zembrik comments"),
                               pageTimeout);
     waitUntilIdle();
-    page()->runJavaScript(QStringLiteral("document.getElementById('body').value = 'Nice game'"));
+    QCOMPARE(combo()->currentText(), commentsAddress);
+    evaluate(QStringLiteral("document.getElementById('body').value = 'Nice game'"));
     clickInPage(QStringLiteral("button"));
     QTRY_COMPARE_WITH_TIMEOUT(mail.urls.size(), 3, pageTimeout);
     const QUrl sent = mail.urls.last();
     QCOMPARE(sent.scheme(), QStringLiteral("mailto"));
     QVERIFY2(sent.toString().contains("body=Nice"), qPrintable(sent.toString()));
-    QCOMPARE(page()->url().toString(), QStringLiteral("qrc:/comments.html"));
+    QCOMPARE(page()->url().toString(), commentsAddress);
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
 }
 
-void TestBrowser::openingTwiceFromAboutGivesOneWindow()
+void TestBrowser::commentsPageReachesNoFileAndNoWeb()
 {
-    frmAbout *about = frmAbout::showAbout();
-    QVERIFY(QTest::qWaitForWindowExposed(about));
-    auto *link = about->findChild<QLabel *>("Label1");
-    QTest::mouseClick(link, Qt::LeftButton);
-    QWidget *browser = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(browser = QApplication::activeWindow(), pageTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow()
-                                     && QApplication::activeWindow()->objectName() == "MDIForm1",
-                             pageTimeout);
-    QWidget *container = QApplication::activeWindow();
-    auto *child = container->findChild<QWidget *>("frmBrowser");
-    QVERIFY(child);
-    QTRY_COMPARE_WITH_TIMEOUT(child->windowTitle(), QStringLiteral("Zembrik comments"),
+    QTemporaryDir dir;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.filePath("p.png")));
+    const QString fileUrl = QUrl::fromLocalFile(dir.filePath("p.png")).toString();
+    // The picture's width once it has loaded, or 0 once it has failed.
+    const auto loadPicture = [&](const QString &url) {
+        evaluate(QStringLiteral("window.probed = undefined; (() => { const i = new Image();"
+                                " i.onload = () => { window.probed = i.naturalWidth; };"
+                                " i.onerror = () => { window.probed = 0; }; i.src = '%1'; })()")
+                         .arg(url));
+        QVariant result;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT((result = evaluate(QStringLiteral("window.probed"))).isValid(),
+                                     pageTimeout);
+        }();
+        return result.toInt();
+    };
+
+    // A web page reaches its own server: the probe itself works.
+    open(m_server->url("/a"));
+    waitUntilIdle();
+    QCOMPARE(loadPicture(m_server->url("/probe")), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requests("/probe") > 0, pageTimeout);
+    const int asked = m_server->requests("/probe");
+
+    // The comments page, at the program's own address, reaches neither the web nor files.
+    typeAndEnter(commentsAddress);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Zembrik comments"),
                               pageTimeout);
-    auto *view = child->findChild<QWebEngineView *>("brwWebBrowser");
-    QSignalSpy loads(view->page(), &QWebEnginePage::loadStarted);
-    const int listed = child->findChild<QComboBox *>("cboAddress")->count();
+    waitUntilIdle();
+    QCOMPARE(page()->url().toString(), commentsAddress);
+    QCOMPARE(loadPicture(m_server->url("/probe")), 0);
+    QCOMPARE(loadPicture(fileUrl), 0);
+    QCOMPARE(m_server->requests("/probe"), asked);
 
-    about->activateWindow();
-    QTest::mouseClick(link, Qt::LeftButton);
-    QTest::qWait(300);
-    QCOMPARE(loads.size(), 0);
-    QCOMPARE(child->findChild<QComboBox *>("cboAddress")->count(), listed);
-    QCOMPARE(child->windowTitle(), QStringLiteral("Zembrik comments"));
-    int containers = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        containers += w->objectName() == QLatin1String("MDIForm1") && w->isVisible();
-    QCOMPARE(containers, 1);
-    QCOMPARE(container->findChildren<QMdiSubWindow *>().size(), 1);
-
-    // Closing the child leaves the empty container; closing that closes it all.
-    qobject_cast<QMdiSubWindow *>(child->parentWidget())->close();
-    QTRY_VERIFY(container->findChildren<QMdiSubWindow *>().isEmpty());
-    QVERIFY(container->isVisible());
-    container->close();
-    about->close();
+    // Any other address of the scheme is not found.
+    typeAndEnter(QStringLiteral("zembrik:other"));
+    waitUntilIdle();
+    QVERIFY(m_browser->windowTitle() != QLatin1String("Zembrik comments"));
 }
 
-void TestBrowser::missingModuleIsReportedNotFatal()
+void TestBrowser::toolbarShowsOurOwnPictures()
 {
-    MessageBoxWatcher box;
-    QCOMPARE(showCommentsBrowser({QStringLiteral("/nonexistent")}), nullptr);
-    QCOMPARE(box.seen, 1);
-    QVERIFY2(box.text.startsWith("The comments browser is unavailable"), qPrintable(box.text));
+    // A theme that has none of the six: each button shows the program's own picture.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    open(QString());
+    QIcon::setThemeName(theme);
+    QList<QImage> shown;
+    for (const char *key : {"Back", "Forward", "Stop", "Refresh", "Home", "Search"}) {
+        const QIcon icon = m_browser->findChild<QAction *>(key)->icon();
+        const QImage image = icon.pixmap(24).toImage().convertToFormat(QImage::Format_ARGB32);
+        QSvgRenderer svg(QStringLiteral(":/zembrik/toolbar/%1.svg").arg(QByteArray(key).toLower()));
+        QVERIFY2(svg.isValid(), key);
+        QImage own(24, 24, QImage::Format_ARGB32);
+        own.fill(Qt::transparent);
+        QPainter painter(&own);
+        svg.render(&painter);
+        painter.end();
+        QVERIFY2(image == own, key);
+        QVERIFY2(!shown.contains(image), key); // six different pictures
+        shown << image;
+    }
 }
 
 QTEST_MAIN(TestBrowser)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
+
+namespace zembrik {
+
+/// Serves the built-in comments page at an address of the program's own, zembrik:comments.
+/// The scheme is local: a web page can neither link to it nor load from it, and the page it
+/// serves may reach no file and no remote address.
+class CommentsScheme : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+public:
+    static constexpr char name[] = "zembrik";
+
+    /// Makes the scheme known to the web engine; once, before the engine makes its first
+    /// profile. Later calls do nothing.
+    static void registerScheme();
+
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+};
+
+} // namespace zembrik
