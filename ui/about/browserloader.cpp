@@ -59,6 +59,7 @@ QWidget *showCommentsBrowser(const QStringList &directories)
             return browser->showBrowser();
         problems << loader.errorString();
     }
+    problems.removeDuplicates(); // "not found" in every folder is said once
     QMessageBox::warning(nullptr, QString::fromLatin1(AppTitle),
                          QCoreApplication::translate("zembrik",
                                                      "The comments browser is unavailable: its "

@@ -3,6 +3,7 @@
 #include "main.h"
 
 #include "ui/common/appinfo.h"
+#include "ui/common/resources.h"
 
 #include <QtWidgets/QApplication>
 
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
                                                     .arg(zembrik::VersionMinor)
                                                     .arg(zembrik::VersionRevision));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zembrik.Zembrik"));
+    // Every window's icon, message boxes included.
+    QApplication::setWindowIcon(zembrik::programIcon());
 
     auto *window = new zembrik::Main;
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -144,9 +144,13 @@ void TestBrowserModule::openingTwiceFromAboutGivesOneWindow()
 void TestBrowserModule::missingModuleIsReportedNotFatal()
 {
     MessageBoxWatcher box;
-    QCOMPARE(showCommentsBrowser({QStringLiteral("/nonexistent")}), nullptr);
+    // Missing from every folder it is looked for in, as when only the game is installed.
+    QCOMPARE(showCommentsBrowser({QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent2")}),
+             nullptr);
     QCOMPARE(box.seen, 1);
     QVERIFY2(box.text.startsWith("The comments browser is unavailable"), qPrintable(box.text));
+    const QStringList reasons = box.text.section(QStringLiteral("\n\n"), 1).split(u'\n');
+    QCOMPARE(reasons.size(), 1); // the same reason is not said twice
 }
 
 QTEST_MAIN(TestBrowserModule)
