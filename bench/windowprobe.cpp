@@ -47,10 +47,10 @@ using Clock = std::chrono::steady_clock;
     std::exit(2);
 }
 
-template<typename T>
+template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template<typename T>
+template <typename T>
 Reply<T> own(T *reply)
 {
     return Reply<T>(reply, &std::free);
@@ -96,8 +96,9 @@ public:
 
     std::string title(xcb_window_t window) const
     {
-        for (auto [property, type] : {std::pair{m_netWmName, m_utf8},
-                                      std::pair{xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
+        for (auto [property, type] :
+             {std::pair {m_netWmName, m_utf8},
+              std::pair {xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
             auto reply = own(xcb_get_property_reply(
                     m_c, xcb_get_property(m_c, 0, window, property, type, 0, 1024), nullptr));
             if (reply && xcb_get_property_value_length(reply.get()) > 0)
@@ -173,8 +174,8 @@ uint8_t damageFirstEvent(const Display &display)
     const xcb_query_extension_reply_t *ext = xcb_get_extension_data(display.c(), &xcb_damage_id);
     if (!ext || !ext->present)
         fail("the X server has no DAMAGE extension");
-    own(xcb_damage_query_version_reply(
-            display.c(), xcb_damage_query_version(display.c(), 1, 1), nullptr));
+    own(xcb_damage_query_version_reply(display.c(), xcb_damage_query_version(display.c(), 1, 1),
+                                       nullptr));
     return ext->first_event;
 }
 
@@ -265,7 +266,7 @@ int closeWindow(const std::regex &pattern)
     const std::optional<xcb_window_t> window = display.findTitled(pattern);
     if (!window)
         fail("no window has that title");
-    xcb_client_message_event_t message{};
+    xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = *window;
@@ -295,7 +296,7 @@ int main(int argc, char *argv[])
         return untilTitle(std::regex(args[1]), argv + 4, std::nullopt);
     if (args.size() == 5 && args[0] == "title" && args[2] == "--click")
         return untilTitle(std::regex(args[1]), nullptr,
-                          std::pair{std::stoi(args[3]), std::stoi(args[4])});
+                          std::pair {std::stoi(args[3]), std::stoi(args[4])});
     if (args.size() == 2 && args[0] == "close")
         return closeWindow(std::regex(args[1]));
     usage();

@@ -130,7 +130,10 @@ void TestFirstOpen::firstOpeningMakesTheContextAndDraws()
     // What the X server shows, read back from it: the page was drawn through the shared context.
     const QPoint centre = view->mapToGlobal(view->rect().center());
     auto pixel = [&] {
-        return container->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixel(0, 0);
+        return container->screen()
+                ->grabWindow(0, centre.x(), centre.y(), 1, 1)
+                .toImage()
+                .pixel(0, 0);
     };
     QTRY_COMPARE_WITH_TIMEOUT(QColor(pixel()), QColor(0, 128, 0), 10000);
 

@@ -11,9 +11,36 @@
 #include <QtGui/private/qopenglcontext_p.h>
 #include <QtWidgets/QMessageBox>
 
+#if defined(__SANITIZE_ADDRESS__) && defined(Q_OS_LINUX)
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace zembrik {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__) && defined(Q_OS_LINUX)
+// Mesa's GL driver keeps a few blocks of LLVM's for the whole run, reachable from its own data.
+// Qt unloads the driver as it closes the display, before the leak check at exit, which would then
+// find those blocks unreachable and report them under no library's name. In the sanitizer build
+// the driver stays loaded to the end, so they stay reachable.
+void keepGlDriverForLeakCheck()
+{
+    dl_iterate_phdr(
+            [](dl_phdr_info *info, size_t, void *) {
+                if (info->dlpi_name
+                    && (std::strstr(info->dlpi_name, "/libLLVM")
+                        || std::strstr(info->dlpi_name, "/dri/")))
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+}
+#else
+void keepGlDriverForLeakCheck() { }
+#endif
 
 // The web engine draws through a context shared with Qt's own, and checks for one as its library
 // is loaded. Qt makes that context at start-up only when asked to (AA_ShareOpenGLContexts), which
@@ -30,7 +57,10 @@ void ensureSharedGLContext()
     // Where there is no OpenGL the web engine draws in software; it still wants the context set.
     context->create();
     qt_gl_set_global_share_context(context);
-    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+    QObject::connect(context, &QObject::destroyed, [] {
+        qt_gl_set_global_share_context(nullptr);
+        keepGlDriverForLeakCheck(); // the web engine has ended; Qt has not closed the display yet
+    });
 }
 
 } // namespace
