@@ -36,6 +36,8 @@ frmAbout *frmAbout::showAbout()
         keepOutOfTaskBar(s_instance);
         s_instance->show();
     }
+    // Out of the task bar, a minimised dialog has no other way back.
+    s_instance->setWindowState(s_instance->windowState() & ~Qt::WindowMinimized);
     s_instance->raise();
     s_instance->activateWindow();
     return s_instance;

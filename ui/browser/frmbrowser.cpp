@@ -66,10 +66,15 @@ frmBrowser::~frmBrowser()
     delete m_brwWebBrowser;
 }
 
+QSize frmBrowser::sizeHint() const
+{
+    return twipsToPixels(QRect(QPoint(), browserlayout::browserClient), layoutDpi(this)).size();
+}
+
 void frmBrowser::createControls()
 {
     const qreal dpi = layoutDpi(this);
-    resize(twipsToPixels(QRect(QPoint(), browserlayout::browserClient), dpi).size());
+    resize(sizeHint());
 
     m_tbToolBar = new QToolBar(this);
     m_tbToolBar->setObjectName(QStringLiteral("tbToolBar"));

@@ -25,6 +25,9 @@ public:
     frmBrowser(const QString &commentsPage, const QString &searchPage, QWidget *parent = nullptr);
     ~frmBrowser() override;
 
+    /// The designed restored size, which the container's frame is fitted to.
+    QSize sizeHint() const override;
+
     /// The load step, run once the window is shown.
     void load();
 

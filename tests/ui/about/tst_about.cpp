@@ -205,6 +205,14 @@ void TestAbout::openingTwiceGivesOneDialog()
     QCOMPARE(openFromMenu(), first); // brought forward and active again
     QCOMPARE(openDialogs(), 1);
     QCOMPARE(control<QLabel>("lblVersion")->text(), QStringLiteral("not loaded again"));
+
+    // Minimised, it is kept out of the task bar: choosing About... again is the way back.
+    first->showMinimized();
+    QTRY_VERIFY(first->isMinimized());
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    QCOMPARE(openFromMenu(), first);
+    QVERIFY(!first->isMinimized());
 }
 
 void TestAbout::staysOpenAfterTheMessage()

@@ -2,9 +2,11 @@
 // clicks go to the container's window, so that the toolkit routes them as a desktop's are.
 #include "pageserver.h"
 
+#include "ui/browser/browserlayout.h"
 #include "ui/browser/commentsscheme.h"
 #include "ui/browser/frmbrowser.h"
 #include "ui/browser/mdiform1.h"
+#include "ui/common/twips.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -216,6 +218,9 @@ void TestBrowser::maximisedChildHasNoFrameOfItsOwn()
     // Restored, it has its title bar again, and the container its own caption.
     sub->showNormal();
     QVERIFY(m_browser->y() > 0);
+    QCOMPARE(m_browser->size(), // at its designed size, not shrunk to a title bar
+             twipsToPixels(QRect(QPoint(), browserlayout::browserClient), layoutDpi(m_browser))
+                     .size());
     QCOMPARE(m_container->windowTitle(), QStringLiteral("Zembrik Comments"));
     sub->showMaximized();
     QCOMPARE(m_browser->geometry(), sub->rect());
@@ -544,12 +549,14 @@ void TestBrowser::mailLinksAreHandedOff()
                               pageTimeout);
     waitUntilIdle();
     QCOMPARE(combo()->currentText(), commentsAddress);
-    evaluate(QStringLiteral("document.getElementById('body').value = 'Nice game'"));
+    evaluate(QStringLiteral("document.getElementById('body').value = 'Nice game, 1+1'"));
     clickInPage(QStringLiteral("button"));
     QTRY_COMPARE_WITH_TIMEOUT(mail.urls.size(), 3, pageTimeout);
     const QUrl sent = mail.urls.last();
     QCOMPARE(sent.scheme(), QStringLiteral("mailto"));
-    QVERIFY2(sent.toString().contains("body=Nice"), qPrintable(sent.toString()));
+    // Blanks as %20, not "+", which a mail program would show as it is.
+    QCOMPARE(sent.toString(QUrl::FullyEncoded).section(u'?', 1),
+             QStringLiteral("subject=Zembrik%20comments&body=Nice%20game%2C%201%2B1"));
     QCOMPARE(page()->url().toString(), commentsAddress);
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
 }
