@@ -35,11 +35,18 @@ game=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zembrik$' | head -1)
 eventually has "$main" _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_CLOSE || fail "game window not managed"
 
-# Help > About...: the Help menu's title sits right of File in the menu bar.
-xdotool mousemove --window "$main" 58 9 click 1
-sleep 0.5
-xdotool key a
-about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About Zembrik$' | head -1)
+# Help > About...: the Help menu's title sits right of File in the menu bar. On a busy machine
+# the menu may not be open yet when the key comes, so it is tried again.
+about=
+for _ in 1 2 3; do
+    xdotool mousemove --window "$main" 58 9 click 1
+    sleep 0.5
+    xdotool key a
+    about=$(timeout 8 xdotool search --sync --onlyvisible --name '^About Zembrik$' | head -1) || true
+    [[ -n $about ]] && break
+    xdotool key Escape
+done
+[[ -n $about ]] || fail "Help > About... opened no dialog"
 eventually has "$about" _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_CLOSE || fail "dialog not managed"
 
 echo "game window: $(prop "$main" _NET_WM_WINDOW_TYPE); $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"
