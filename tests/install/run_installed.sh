@@ -42,28 +42,14 @@ game=$!
 
 # Windows come and go while xdotool walks the tree, which can fail a search: ask again.
 named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
-await() {
-    local found
-    for ((i = 0; i < $2 * 5; ++i)); do
-        found=$(named "$1" | head -1)
-        [[ -n $found ]] && { echo "$found"; return; }
-        sleep 0.2
-    done
-    echo "no window $1" >&2
-    exit 1
-}
-window=$(await '^Zembrik$' 20)
+source "$(dirname "$0")/../support/desktop.sh"
+window=$(await_window 20 '^Zembrik$')
 echo "game window $window"
-# The Help menu's title sits right of File in the menu bar; A chooses About....
-xdotool mousemove --window "$window" 58 9 click 1
-sleep 0.5
-xdotool key a
-about=$(await '^About Zembrik$' 20)
+about=$(open_about "$window")
 echo "about dialog $about"
-# The comments address: Label1, centred on 3067, 2287 twips.
-xdotool mousemove --window "$about" 204 152 click 1
+click_comments_link "$about"
 if [[ $expect == browser ]]; then
-    browser=$(await '^Zembrik Comments' 60)
+    browser=$(await_window 60 '^Zembrik Comments')
     echo "comments browser $browser: $(xdotool getwindowname "$browser")"
 else
     # The message box has the program's title, beside the game window of the same name.

@@ -30,17 +30,8 @@ done
 game=$!
 
 named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
-await() {
-    local found
-    for ((i = 0; i < $2 * 5; ++i)); do
-        found=$(named "$1" | head -1)
-        [[ -n $found ]] && { echo "$found"; return; }
-        sleep 0.2
-    done
-    echo "no window $1" >&2
-    cat "$work/log" >&2
-    exit 1
-}
+source "$(dirname "$0")/../support/desktop.sh"
+on_missing_window() { cat "$work/log"; }
 gone() {
     for ((i = 0; i < 600; ++i)); do
         [[ -z $(named "$1") ]] && { kill -0 $game 2>/dev/null || ended; return; }
@@ -59,23 +50,18 @@ close() {
     xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
 }
 
-window=$(await '^Zembrik$' 60)
+window=$(await_window 60 '^Zembrik$')
 echo "game window $window"
 xdotool windowactivate --sync "$window"
-# Help > About...: the Help menu's title sits right of File in the menu bar.
-xdotool mousemove --window "$window" 58 9 click 1
-sleep 1
-xdotool key a
-about=$(await '^About Zembrik$' 30)
+about=$(open_about "$window")
 echo "about dialog $about"
-# The comments address: Label1, centred on 3067, 2287 twips.
-xdotool mousemove --window "$about" 204 152 click 1
-browser=$(await '^Zembrik Comments' 120)
+click_comments_link "$about"
+browser=$(await_window 120 '^Zembrik Comments')
 echo "comments browser $browser: $(xdotool getwindowname "$browser")"
 sleep 3 # let the page settle; nothing is checked on it here
 
 # Found again: the web view may have had the window's native window made anew for OpenGL.
-close "$(await '^Zembrik Comments' 10)"
+close "$(await_window 10 '^Zembrik Comments')"
 gone '^Zembrik Comments'
 close "$about"
 gone '^About Zembrik$'

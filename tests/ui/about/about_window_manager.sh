@@ -9,6 +9,7 @@ if [[ -z ${ZEMBRIK_UNDER_XVFB:-} ]]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+source "$(dirname "$0")/../../support/desktop.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Runs the check until it holds, for up to 20 seconds: the window manager works on its own time.
@@ -32,21 +33,10 @@ eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
 
 "$1" &
 game=$!
-main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zembrik$' | head -1)
+main=$(await_window 20 '^Zembrik$')
 eventually has "$main" _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_CLOSE || fail "game window not managed"
 
-# Help > About...: the Help menu's title sits right of File in the menu bar. On a busy machine
-# the menu may not be open yet when the key comes, so it is tried again.
-about=
-for _ in 1 2 3; do
-    xdotool mousemove --window "$main" 58 9 click 1
-    sleep 0.5
-    xdotool key a
-    about=$(timeout 8 xdotool search --sync --onlyvisible --name '^About Zembrik$' | head -1) || true
-    [[ -n $about ]] && break
-    xdotool key Escape
-done
-[[ -n $about ]] || fail "Help > About... opened no dialog"
+about=$(open_about "$main")
 eventually has "$about" _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_CLOSE || fail "dialog not managed"
 
 echo "game window: $(prop "$main" _NET_WM_WINDOW_TYPE); $(prop "$main" _NET_WM_ALLOWED_ACTIONS)"

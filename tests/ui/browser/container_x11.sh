@@ -11,29 +11,13 @@ trap 'kill $game 2>/dev/null || true; rm -f "$log"' EXIT
 "$1/zembrik" >"$log" 2>&1 &
 game=$!
 
-# The one visible window whose name matches, waited for. A search can fail while another
-# window is going away (BadWindow), so it is simply asked again.
-find_window() {
-    local deadline=$((SECONDS + $1)) id
-    while ((SECONDS < deadline)); do
-        id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1) || true
-        [[ -n $id ]] && { echo "$id"; return; }
-        sleep 0.1
-    done
-    echo "FAIL: no window named $2; the program said:" >&2
-    grep -v '^js:' "$log" | tail -20 >&2
-    return 1
-}
+source "$(dirname "$0")/../../support/desktop.sh"
+on_missing_window() { echo "the program said:"; grep -v '^js:' "$log" | tail -20; }
 
-window=$(find_window 20 '^Zembrik$')
-# The Help menu's title sits right of File in the menu bar; A chooses About....
-xdotool mousemove --window "$window" 58 9 click 1
-sleep 0.5
-xdotool key a
-about=$(find_window 20 '^About Zembrik$')
-# The comments address: Label1, centred on 3067, 2287 twips.
-xdotool mousemove --window "$about" 204 152 click 1
-browser=$(find_window 60 '^Zembrik Comments - \[Zembrik comments\]$')
+window=$(await_window 20 '^Zembrik$')
+about=$(open_about "$window")
+click_comments_link "$about"
+browser=$(await_window 60 '^Zembrik Comments - \[Zembrik comments\]$')
 echo "comments container $browser: $(xdotool getwindowname "$browser")"
 sleep 1 # the fault showed a moment after the page: nothing to wait for but time
 
