@@ -2,6 +2,7 @@
 // has no input devices, so the compositor gives no keyboard focus and sends no pointer events of
 // its own; the pointer reaches the windows through their QWindow, as Qt routes a compositor's.
 #include "engine/cell.h"
+#include "tests/support/countingbeeper.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/twips.h"
 #include "ui/game/beeper.h"
@@ -16,22 +17,6 @@
 #include <QtWidgets/QPushButton>
 
 using namespace zembrik;
-
-namespace {
-
-class CountingBeeper : public Beeper
-{
-public:
-    explicit CountingBeeper(int *count)
-        : m_count(count)
-    { }
-    void beep() override { ++*m_count; }
-
-private:
-    int *m_count;
-};
-
-} // namespace
 
 class TestWayland : public QObject
 {

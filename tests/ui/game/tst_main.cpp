@@ -1,4 +1,5 @@
 // The game window in a real (offscreen) window, driven with real mouse and key events.
+#include "tests/support/countingbeeper.h"
 #include "tests/support/messageboxwatcher.h"
 #include "ui/common/linecontrol.h"
 #include "ui/common/resources.h"
@@ -24,17 +25,6 @@ using namespace zembrik;
 
 namespace {
 
-class CountingBeeper : public Beeper
-{
-public:
-    explicit CountingBeeper(int *count)
-        : m_count(count)
-    { }
-    void beep() override { ++*m_count; }
-
-private:
-    int *m_count;
-};
 
 struct DesignedLine
 {
