@@ -4,6 +4,7 @@
 //
 // Run on a real X server (xcb), where Qt has a GL driver to load.
 
+#include "tests/ui/browser/pageserver.h"
 #include "ui/about/frmabout.h"
 #include "ui/game/main.h"
 
@@ -11,8 +12,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QScreen>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -47,31 +46,6 @@ QStringList glDriversMapped()
     }
     return found;
 }
-
-// One page, filled with one colour, for every request.
-class GreenPageServer : public QTcpServer
-{
-public:
-    GreenPageServer()
-    {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    const QByteArray html = "<!DOCTYPE html><title>Green</title>"
-                                            "<body style='background: rgb(0, 128, 0)'></body>";
-                    socket->readAll();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
-                                  "Connection: close\r\nContent-Length: "
-                                  + QByteArray::number(html.size()) + "\r\n\r\n" + html);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
-};
 
 QWidget *topLevel(const char *name)
 {
@@ -123,8 +97,8 @@ void TestFirstOpen::firstOpeningMakesTheContextAndDraws()
 
     auto *view = container->findChild<QWidget *>(QStringLiteral("brwWebBrowser"));
     QVERIFY(view);
-    GreenPageServer server;
-    view->setProperty("url", server.url());
+    PageServer server;
+    view->setProperty("url", QUrl(server.url(QStringLiteral("/green"))));
     QTRY_VERIFY_WITH_TIMEOUT(container->windowTitle().contains(QLatin1String("[Green]")), 20000);
 
     // What the X server shows, read back from it: the page was drawn through the shared context.

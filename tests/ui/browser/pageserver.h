@@ -1,8 +1,8 @@
 #pragma once
 
 // Serves the browser tests' pages on 127.0.0.1: pages with titles (the site's root, two pages and
-// a search page), one with in-page links, one that holds its reply until released, one that
-// fails, and one with a mail link. Every request is counted by its path.
+// a search page), one with in-page links, one filled with one colour, one that holds its reply
+// until released, one that fails, and one with a mail link. Every request is counted by its path.
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -84,6 +84,11 @@ private:
             reply(socket,
                   page(QStringLiteral("Mail"),
                        "<a id=m href='mailto:someone@example.org?subject=Hi'>write</a>"));
+        else if (path == QLatin1String("/green"))
+            reply(socket,
+                  page(QStringLiteral("Green"),
+                       "<div style='position: fixed; inset: 0; background: rgb(0, 128, "
+                       "0)'></div>"));
         else if (path == QLatin1String("/slow"))
             m_held << socket;
         else // /fail, /probe and anything else: the connection drops with no answer
