@@ -46,24 +46,36 @@ void PictureCell::paintEvent(QPaintEvent *)
 void PictureCell::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_pressedAt = event->timestamp();
+        click(*event);
     QWidget::mousePressEvent(event);
 }
 
 void PictureCell::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    // Qt pairs two clicks by time and place alone, so the second click of a double-click that
-    // began on another control, such as the instructions button that hid itself at the first
-    // click, arrives here as a double-click. Only a pair whose first press was ours counts; the
-    // other is a single click on this cell.
-    const bool firstPressWasHere = m_pressedAt
-            && event->timestamp() - *m_pressedAt
-                    <= ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    m_pressedAt = firstPressWasHere ? std::nullopt : std::optional(event->timestamp());
-    if (firstPressWasHere)
+    if (event->button() == Qt::LeftButton)
+        click(*event);
+}
+
+void PictureCell::click(const QMouseEvent &event)
+{
+    // Qt pairs two clicks by time and place alone, whatever widget they land on. The second click
+    // of a double-click on the instructions button, which hides itself at the first, would reach
+    // this cell as a double-click; and a double-click here that follows a single click on the
+    // button would be split, its first click taken as the button's partner. So the cell pairs
+    // its own clicks, by Qt's interval and distance, and a double-click is two clicks here.
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const QPoint position = event.position().toPoint();
+    const bool closesPair = m_openClick
+            && event.timestamp() - m_openClick->timestamp
+                    <= ulong(hints->mouseDoubleClickInterval())
+            && (position - m_openClick->position).manhattanLength()
+                    <= hints->mouseDoubleClickDistance();
+    if (closesPair) {
+        m_openClick.reset();
         emit doubleClicked();
+    } else {
+        m_openClick = OpenClick {event.timestamp(), position};
+    }
 }
 
 } // namespace zembrik

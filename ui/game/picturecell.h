@@ -27,8 +27,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void click(const QMouseEvent &event);
+
+    struct OpenClick
+    {
+        ulong timestamp;
+        QPoint position;
+    };
     QImage m_picture;
-    std::optional<ulong> m_pressedAt; // time of the last left press that was not yet paired
+    std::optional<OpenClick> m_openClick; // a left click here that may begin a double-click
 };
 
 } // namespace zembrik

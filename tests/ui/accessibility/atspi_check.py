@@ -86,12 +86,14 @@ def double_click(acc):
 
 def main():
     env = dict(os.environ, QT_QPA_PLATFORM='xcb')
-    program = subprocess.Popen([sys.argv[1]], env=env)
-    try:
-        check(program)
-    finally:
-        program.kill()
-        program.wait()
+    for run in (check, check_click_then_double_click):
+        program = subprocess.Popen([sys.argv[1]], env=env)
+        try:
+            run(program)
+        finally:
+            program.kill()
+            program.wait()
+    print('PASS')
 
 
 def check(program):
@@ -181,7 +183,24 @@ def check(program):
     print('About buttons: %s' % {name: actions(b) for name, b in found.items()})
     if program.poll() is not None:
         fail('the program ended')
-    print('PASS')
+
+
+def check_click_then_double_click(program):
+    # One click lifts the cover; a double-click on b2, under the button, follows at once. The
+    # server pairs b2's first click with the button's, yet the double-click plays b2.
+    app = eventually(application, 'the program is not on the accessibility bus')
+    main_window = eventually(lambda: window(app, 'frame', 'Zembrik'), 'no game window "Zembrik"')
+    button = eventually(lambda: next((c for c in descendants(main_window)
+                                      if c.getRoleName() == 'push button'), None),
+                        'no instructions button')
+    x, y, width, height = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(['xdotool', 'mousemove', str(x + width // 2), str(y + height // 2),
+                    'click', '1', 'sleep', '0.1', 'click', '--repeat', '2', '--delay', '80', '1'],
+                   check=True)
+    eventually(lambda: any(c.getRoleName() == 'image' and fresh(c).name == 'b2, your piece'
+                           for c in descendants(main_window)),
+               'the double-click right after the button did not play b2')
+    print('read: b2, your piece, after a click on the button and a double-click at once')
 
 
 main()

@@ -10,6 +10,7 @@
 #include "ui/game/picturecell.h"
 
 #include <QtCore/QProcess>
+#include <QtGui/QStyleHints>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -17,6 +18,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -24,7 +26,6 @@
 using namespace zembrik;
 
 namespace {
-
 
 struct DesignedLine
 {
@@ -64,6 +65,8 @@ private slots:
     void windowAndControlsAsDesigned();
     void coverBlocksTheBoardUntilTheButton();
     void doubleClickOnTheButtonOnlyUncovers();
+    void doubleClickRightAfterTheButtonPlays_data();
+    void doubleClickRightAfterTheButtonPlays();
     void keysOnTheFocusedButtonUncover_data();
     void keysOnTheFocusedButtonUncover();
     void singleClickDoesNothing();
@@ -237,6 +240,39 @@ void TestMain::doubleClickOnTheButtonOnlyUncovers()
     // The next double-click there plays b2 at once.
     QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
     QCOMPARE(m_window->game().cell(Cell::b2), PlayerPiece);
+}
+
+void TestMain::doubleClickRightAfterTheButtonPlays_data()
+{
+    QTest::addColumn<bool>("buttonDoubleClicked");
+    QTest::addColumn<int>("gap"); // ms from the button's last click to the double-click on b2
+    for (int gap : {1, 150, 350}) {
+        QTest::addRow("click, then %d ms", gap) << false << gap;
+        QTest::addRow("double-click, then %d ms", gap) << true << gap;
+    }
+}
+
+void TestMain::doubleClickRightAfterTheButtonPlays()
+{
+    // Within the double-click interval Qt pairs the first click on b2 with the button's last
+    // click; the person's double-click on b2 must still play it, and only once.
+    QFETCH(bool, buttonDoubleClicked);
+    QFETCH(int, gap);
+    QVERIFY(gap < QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    auto *button = control<QPushButton>("Command1");
+    const QPoint onButton = button->mapTo(m_window, button->rect().center());
+    if (buttonDoubleClicked)
+        QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+    else
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+    QVERIFY(!button->isVisible());
+    // QTest leaves a double-click interval after every release; the next press comes sooner.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - gap;
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, onButton);
+    QCOMPARE(m_window->game().cell(Cell::b2), PlayerPiece);
+    QCOMPARE(std::count(m_window->game().cells().begin(), m_window->game().cells().end(),
+                        ComputerPiece),
+             1);
 }
 
 void TestMain::keysOnTheFocusedButtonUncover_data()
