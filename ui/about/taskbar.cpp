@@ -3,11 +3,9 @@
 #include <QtWidgets/QWidget>
 
 #if defined(Q_OS_WIN)
+#include "ui/about/windows/hiddenowner.h"
+
 #include <QtCore/QTimer>
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 #elif ZEMBRIK_HAVE_XCB
 #include <QtGui/QGuiApplication>
 #include <xcb/xcb.h>
@@ -17,34 +15,12 @@ namespace zembrik {
 
 #if defined(Q_OS_WIN)
 
-namespace {
-
-// Windows lists an owned window under its owner's task-bar button; an owner that is never
-// shown has none. A tool window would do the same, but with its thin caption.
-HWND hiddenOwner()
-{
-    static const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                              nullptr, GetModuleHandleW(nullptr), nullptr);
-    return owner;
-}
-
-} // namespace
-
 void keepOutOfTaskBar(QWidget *window)
 {
     // Qt sets a shown window's owner from its transient parent, which this window has none of,
-    // so the hidden owner is given once Qt has shown it. Windows decides on the task-bar button
-    // when a window is shown: hidden, owned, shown again, it has none.
+    // so the hidden owner is given once Qt has shown it.
     QTimer::singleShot(0, window, [window] {
-        const auto hwnd = reinterpret_cast<HWND>(window->winId());
-        const bool visible = IsWindowVisible(hwnd);
-        if (visible)
-            ShowWindow(hwnd, SW_HIDE);
-        SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hiddenOwner()));
-        const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle & ~LONG_PTR(WS_EX_APPWINDOW));
-        if (visible)
-            ShowWindow(hwnd, SW_SHOW);
+        windows::keepOutOfTaskBar(reinterpret_cast<HWND>(window->winId()));
     });
 }
 
