@@ -12,6 +12,7 @@
 #include "ui/common/systemcolors.h"
 #include "ui/common/twips.h"
 
+#include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -41,6 +42,18 @@ Main::Main(std::unique_ptr<Beeper> beeper)
 }
 
 Main::~Main() = default;
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    // Closed from the desktop (close box, system menu), this window leaves the About dialog open.
+    // Minimised and out of the task bar, the dialog would leave a running program with nothing
+    // on screen, so it comes back. File > Exit closes it anyway.
+    if (event->spontaneous()) {
+        if (frmAbout *about = frmAbout::instance())
+            about->setWindowState(about->windowState() & ~Qt::WindowMinimized);
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void Main::createMenus()
 {

@@ -36,6 +36,9 @@ public:
     void set_cells_enabled(bool enabled) override;
     void beep() override;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void createMenus();
     void createControls();

@@ -73,3 +73,23 @@ eventually test "$(on_top)" = "$(hex "$main")" || fail "the game window stays be
 eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
 echo "the game window came in front of the dialog"
 kill -0 "$game" || fail "the program ended"
+
+# Closed from the desktop (openbox's Alt+F4), the game window leaves the dialog open. Minimised,
+# the dialog has no task-bar entry, so it comes back rather than leave a program with nothing on
+# screen; closing it then ends the program.
+wm_state() { prop "$1" WM_STATE | sed -n 's/.*window state: //p'; }
+xdotool windowminimize "$about"
+eventually test "$(wm_state "$about")" = Iconic || fail "openbox did not minimise the dialog"
+xdotool windowactivate "$main"
+eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
+xdotool key alt+F4
+eventually sh -c "! xdotool search --onlyvisible --name '^Zembrik\$' | grep -q ." ||
+    fail "the game window did not close"
+eventually test "$(wm_state "$about")" = Normal ||
+    fail "the minimised dialog stayed hidden after the game window closed"
+kill -0 "$game" || fail "the program ended with the dialog still open"
+echo "the minimised dialog came back when the game window closed"
+xdotool windowactivate "$about"
+eventually test "$(active)" = "$(hex "$about")" || fail "the dialog is not active"
+xdotool key Escape
+eventually sh -c "! kill -0 $game 2>/dev/null" || fail "the program outlived its last window"

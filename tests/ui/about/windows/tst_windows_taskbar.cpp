@@ -62,18 +62,20 @@ bool inFrontOf(HWND upper, HWND lower)
     return false;
 }
 
+// Each event carries the position: the desktop may still be catching up with the pointer's earlier
+// moves when the button goes down.
 void clickAt(POINT p)
 {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN) - 1;
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN) - 1;
     INPUT input[3] = {};
-    for (INPUT &i : input)
-        i.type = INPUT_MOUSE;
-    input[0].mi.dx = p.x * 65535 / screenWidth;
-    input[0].mi.dy = p.y * 65535 / screenHeight;
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    const DWORD buttons[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; ++i) {
+        input[i].type = INPUT_MOUSE;
+        input[i].mi.dx = p.x * 65535 / screenWidth;
+        input[i].mi.dy = p.y * 65535 / screenHeight;
+        input[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
+    }
     SendInput(3, input, sizeof(INPUT));
 }
 
@@ -141,19 +143,22 @@ TEST_F(WindowsTaskBar, GameWindowComesInFrontOfTheDialogWhenClicked)
 {
     zembrik::windows::keepOutOfTaskBar(about);
     ASSERT_TRUE(waitUntil([&] { return !hasTaskBarButton(about); }));
-    ASSERT_TRUE(waitUntil([&] { return inFrontOf(about, game); }));
+    // Shown again last, the dialog is the active window in front; only then the click comes.
+    ASSERT_TRUE(
+            waitUntil([&] { return GetForegroundWindow() == about && inFrontOf(about, game); }));
     // A part of the game window that the dialog does not cover.
     RECT r {};
     GetWindowRect(game, &r);
     clickAt({r.left + 60, r.bottom - 60});
-    EXPECT_TRUE(waitUntil([&] { return inFrontOf(game, about); }))
+    EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == game && inFrontOf(game, about); }))
             << "the dialog stays in front of the game window";
     EXPECT_TRUE(IsWindowVisible(about));
 
     // And the dialog comes back in front when it is clicked in turn.
     GetWindowRect(about, &r);
     clickAt({r.right - 60, r.bottom - 60});
-    EXPECT_TRUE(waitUntil([&] { return inFrontOf(about, game); }));
+    EXPECT_TRUE(
+            waitUntil([&] { return GetForegroundWindow() == about && inFrontOf(about, game); }));
 }
 
 } // namespace
