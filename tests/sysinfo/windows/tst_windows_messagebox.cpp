@@ -1,6 +1,7 @@
 // The "unavailable" message box on Windows' own user interface, as Wine provides it on an X
 // server: while it is up the program's windows take no input, so a second click on System Info
 // opens no second box. Clicks are real mouse input (SendInput), not messages to the button.
+#include "tests/support/windowsinput.h"
 #include "ui/about/sysinfo/windowsplatform.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
 
 using namespace zembrik::sysinfo;
+using zembrik::test::clickAt;
+using zembrik::test::waitUntil;
 
 namespace {
 
@@ -33,17 +35,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
 }
 
 // The message boxes titled "Zembrik" that this program shows.
@@ -79,17 +70,7 @@ void clickAtCentreOf(HWND control)
 {
     RECT r {};
     GetWindowRect(control, &r);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN) - 1;
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT input[3] = {};
-    for (INPUT &i : input)
-        i.type = INPUT_MOUSE;
-    input[0].mi.dx = ((r.left + r.right) / 2) * 65535 / screenWidth;
-    input[0].mi.dy = ((r.top + r.bottom) / 2) * 65535 / screenHeight;
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, input, sizeof(INPUT));
+    clickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 } // namespace

@@ -1,33 +1,23 @@
 // The About dialog's way out of the task bar, in a real Windows shell: Wine's desktop with its
 // task bar. The windows are made as Qt makes the game window and the dialog, top-level and
 // without owner, and the dialog is taken out once it is shown, as the program does.
+#include "tests/support/windowsinput.h"
 #include "ui/about/windows/hiddenowner.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <vector>
 
 using namespace std::chrono_literals;
+using zembrik::test::clickAt;
 
 namespace {
 
-// Waits while the windows' messages are handled, as a program's event loop would.
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit = 20s)
+// The shell works on its own time.
+bool waitUntil(const std::function<bool()> &condition)
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(20);
-    }
-    return true;
+    return zembrik::test::waitUntil(condition, 20s);
 }
 
 // Whether the shell's task bar shows a button for the window. Wine's task bar gives each of its
@@ -60,23 +50,6 @@ bool inFrontOf(HWND upper, HWND lower)
             return true;
     }
     return false;
-}
-
-// Each event carries the position: the desktop may still be catching up with the pointer's earlier
-// moves when the button goes down.
-void clickAt(POINT p)
-{
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN) - 1;
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT input[3] = {};
-    const DWORD buttons[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 3; ++i) {
-        input[i].type = INPUT_MOUSE;
-        input[i].mi.dx = p.x * 65535 / screenWidth;
-        input[i].mi.dy = p.y * 65535 / screenHeight;
-        input[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
-    }
-    SendInput(3, input, sizeof(INPUT));
 }
 
 class WindowsTaskBar : public ::testing::Test
