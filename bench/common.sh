@@ -5,7 +5,7 @@ set -euo pipefail
 build=$(realpath "$1")
 runs=${2:-$default_runs}
 if [[ -z ${DISPLAY:-} ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec "$(dirname "${BASH_SOURCE[0]}")/../tests/support/on_xvfb.sh" -s 1280x1024x24 "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 probe=$build/bench/windowprobe

@@ -8,9 +8,8 @@
 #   run_installed.sh install BUILD_DIR   installs with cmake into a prefix, then moves the tree
 #   run_installed.sh deb PACKAGE.deb...  unpacks the packages into an empty root
 set -euo pipefail
-if [[ -z ${ZEMBRIK_UNDER_XVFB:-} ]]; then
-    export ZEMBRIK_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
+    exec "$(dirname "$0")/../support/on_xvfb.sh" "$0" "$@"
 fi
 work=$(mktemp -d)
 trap '{ [[ -z $game ]] || kill $game; } 2>/dev/null; rm -rf "$work"' EXIT

@@ -5,9 +5,8 @@
 # end by itself with status 0 and no sanitizer report.
 #   asan_session.sh PROGRAM
 set -euo pipefail
-if [[ -z ${ZEMBRIK_UNDER_XVFB:-} ]]; then
-    export ZEMBRIK_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
+    exec "$(dirname "$0")/../support/on_xvfb.sh" "$0" "$@"
 fi
 work=$(mktemp -d)
 game=

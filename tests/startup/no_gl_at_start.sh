@@ -3,8 +3,8 @@
 # loaded into it. Qt loads one at start only when asked to share OpenGL contexts from the start.
 #   no_gl_at_start.sh PROGRAM
 set -euo pipefail
-if [[ -z ${DISPLAY:-} ]]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
+    exec "$(dirname "$0")/../support/on_xvfb.sh" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 "$1" 2>"${TMPDIR:-/tmp}/zembrik-start.$$" &

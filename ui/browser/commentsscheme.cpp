@@ -18,10 +18,15 @@ void CommentsScheme::registerScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+bool CommentsScheme::serves(const QByteArray &method, const QUrl &url)
+{
+    // The web engine of today asks this scheme with GET alone; a later one may not.
+    return method == "GET" && url == QUrl(QStringLiteral("%1:comments").arg(QLatin1String(name)));
+}
+
 void CommentsScheme::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    if (job->requestMethod() != "GET"
-        || job->requestUrl() != QUrl(QStringLiteral("%1:comments").arg(QLatin1String(name)))) {
+    if (!serves(job->requestMethod(), job->requestUrl())) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }

@@ -17,6 +17,10 @@ public:
     /// profile. Later calls do nothing.
     static void registerScheme();
 
+    /// Whether a request with this method for this address gets the page: a GET of the page's
+    /// own address, and nothing else.
+    static bool serves(const QByteArray &method, const QUrl &url);
+
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 };

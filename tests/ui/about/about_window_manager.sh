@@ -4,9 +4,8 @@
 # maximise box; and the game window comes in front of it when clicked.
 #   about_window_manager.sh PROGRAM
 set -euo pipefail
-if [[ -z ${ZEMBRIK_UNDER_XVFB:-} ]]; then
-    export ZEMBRIK_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
+    exec "$(dirname "$0")/../../support/on_xvfb.sh" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 source "$(dirname "$0")/../../support/desktop.sh"

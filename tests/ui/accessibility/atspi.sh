@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(dirname "$0")
 if [[ -z ${ZEMBRIK_UNDER_BUS:-} ]]; then
     export ZEMBRIK_UNDER_BUS=1
-    exec dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec dbus-run-session -- "$here/../../support/on_xvfb.sh" "$0" "$@"
 fi
 # The accessibility bus starts on demand; its IsEnabled is what Qt and the toolkits look at.
 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \

@@ -16,6 +16,7 @@
 #include <QtSvg/QSvgRenderer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWebEngineCore/QWebEngineHttpRequest>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QAbstractItemView>
@@ -78,6 +79,9 @@ private slots:
     void negativeSizesAreSkipped();
     void mailLinksAreHandedOff();
     void commentsPageReachesNoFileAndNoWeb();
+    void commentsPageAnswersGetAlone_data();
+    void commentsPageAnswersGetAlone();
+    void otherMethodsGetNoPage();
     void toolbarShowsOurOwnPictures();
 
 private:
@@ -603,6 +607,49 @@ void TestBrowser::commentsPageReachesNoFileAndNoWeb()
     typeAndEnter(QStringLiteral("zembrik:other"));
     waitUntilIdle();
     QVERIFY(m_browser->windowTitle() != QLatin1String("Zembrik comments"));
+}
+
+void TestBrowser::commentsPageAnswersGetAlone_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("GET") << QByteArray("GET") << commentsAddress << true;
+    QTest::newRow("POST") << QByteArray("POST") << commentsAddress << false;
+    QTest::newRow("HEAD") << QByteArray("HEAD") << commentsAddress << false;
+    QTest::newRow("PUT") << QByteArray("PUT") << commentsAddress << false;
+    QTest::newRow("lower-case get") << QByteArray("get") << commentsAddress << false;
+    QTest::newRow("other path") << QByteArray("GET") << QStringLiteral("zembrik:other") << false;
+    QTest::newRow("with a query") << QByteArray("GET") << QStringLiteral("zembrik:comments?x=1") << false;
+}
+
+void TestBrowser::commentsPageAnswersGetAlone()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, address);
+    QFETCH(bool, served);
+    QCOMPARE(CommentsScheme::serves(method, QUrl(address)), served);
+}
+
+void TestBrowser::otherMethodsGetNoPage()
+{
+    open(commentsAddress);
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Zembrik comments"),
+                              pageTimeout);
+    waitUntilIdle();
+
+    // The page asks its own address with HEAD: no answer comes.
+    evaluate(QStringLiteral("window.answer = undefined; fetch('%1', {method: 'HEAD'}).then("
+                            "r => { window.answer = r.status; }, () => { window.answer = -1; })")
+                     .arg(commentsAddress));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("window.answer")).toInt(), -1, pageTimeout);
+
+    // A form sent to it with POST: no page.
+    QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+    page()->load(QWebEngineHttpRequest::postRequest(QUrl(commentsAddress),
+                                                    {{QStringLiteral("body"), QStringLiteral("x")}}));
+    QVERIFY(finished.wait(pageTimeout));
+    QCOMPARE(finished.constLast().at(0).toBool(), false);
 }
 
 void TestBrowser::toolbarShowsOurOwnPictures()

@@ -3,9 +3,8 @@
 # window-manager state such as maximised. The command gets the X11 platform.
 #   under_openbox.sh COMMAND [ARGS...]
 set -euo pipefail
-if [[ -z ${ZEMBRIK_UNDER_XVFB:-} ]]; then
-    export ZEMBRIK_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
+    exec "$(dirname "$0")/../../support/on_xvfb.sh" "$0" "$@"
 fi
 openbox >/dev/null 2>&1 &
 wm=$!

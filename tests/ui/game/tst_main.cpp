@@ -67,6 +67,8 @@ private slots:
     void doubleClickOnTheButtonOnlyUncovers();
     void doubleClickRightAfterTheButtonPlays_data();
     void doubleClickRightAfterTheButtonPlays();
+    void newGameEndsAnOpenDoubleClick_data();
+    void newGameEndsAnOpenDoubleClick();
     void keysOnTheFocusedButtonUncover_data();
     void keysOnTheFocusedButtonUncover();
     void singleClickDoesNothing();
@@ -273,6 +275,29 @@ void TestMain::doubleClickRightAfterTheButtonPlays()
     QCOMPARE(std::count(m_window->game().cells().begin(), m_window->game().cells().end(),
                         ComputerPiece),
              1);
+}
+
+void TestMain::newGameEndsAnOpenDoubleClick_data()
+{
+    QTest::addColumn<int>("gap"); // ms from the double-click's last click to the single click
+    QTest::newRow("at once") << 1;
+    QTest::newRow("within the interval") << 250;
+}
+
+void TestMain::newGameEndsAnOpenDoubleClick()
+{
+    // A double-click on a1, F2, then one click on a1 within the double-click interval: the
+    // double-click has been used up, so the lone click must not pair with its second click.
+    QFETCH(int, gap);
+    QVERIFY(gap < QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    removeCover();
+    doubleClickCell(0);
+    QCOMPARE(m_window->game().cell(Cell::a1), PlayerPiece);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_F2);
+    QCOMPARE(m_window->game().cells(), Board {});
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - gap;
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, cellCentre(0));
+    QCOMPARE(m_window->game().cells(), Board {});
 }
 
 void TestMain::keysOnTheFocusedButtonUncover_data()
