@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The comments browser's first opening in the real game, from the click on the About dialog's
-# link to the loaded comments page, against a bare program that shows one web view with the same
-# page, from its start to the loaded page. Also the whole game's memory, its web engine processes
-# included (resident set size summed, and proportional set size, which shares each shared page out
-# among the processes that map it), before the browser opens, while it is open and after it is
-# closed. Medians of RUNS runs of each, in turn.
+# link to the loaded comments page in the browser's caption, against a bare program that shows one
+# maximised web view with the same page, from its start to the loaded page. Also the memory of
+# the game and every process it started (the browser and the web engine's), as the resident set
+# size summed and the proportional set size, which shares each shared page out among the
+# processes that map it: before the browser opens, while it is open, and 2 s after its container
+# is closed. Medians of RUNS runs of each, in turn.
 #
 #   bench/browser.sh BUILD_DIR [RUNS]        e.g. bench/browser.sh build/release 7
 default_runs=7
@@ -43,8 +44,7 @@ one_game() {
     settle
     open=$(memory "$pid")
     "$probe" close '^Zembrik Comments'
-    for _ in $(seq 50); do [[ -z $(pgrep -P "$pid") ]] && break; sleep 0.1; done
-    settle
+    sleep 2
     after=$(memory "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
@@ -81,5 +81,8 @@ awk -v g="$(column 1 "${games[@]}")" -v b="$(column 1 "${bares[@]}")" -v n="$run
 }'
 echo "game before the browser opens: $(summary 2 "${games[@]}")"
 echo "game with the browser open:    $(summary 3 "${games[@]}")"
-echo "game after closing it:         $(summary 4 "${games[@]}")"
+echo "game 2 s after closing it:     $(summary 4 "${games[@]}")"
+awk -v b="$(printf '%s\n' "${games[@]}" | awk '{split($2, m, "/"); print m[1]}' | median)" \
+    -v a="$(printf '%s\n' "${games[@]}" | awk '{split($4, m, "/"); print m[1]}' | median)" \
+    'BEGIN { printf "RSS after closing / before opening: %.2f\n", a / b }'
 echo "bare web view, open:           $(summary 2 "${bares[@]}")"

@@ -34,7 +34,7 @@ zembrik-browser)
     ;;
 esac
 [[ $(dpkg-deb -f "$deb" Section) == games ]]
-# No maintainer scripts: the module's private folder needs no ldconfig.
+# No maintainer scripts: the browser's private folder needs no ldconfig.
 ! dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' \
     || { echo "has maintainer scripts"; exit 1; }
 

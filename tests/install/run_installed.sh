@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts an installed program in a real X server and drives it as a person would: its window
 # shows, Help > About... opens the dialog, and the dialog's link opens the comments browser from
-# the module installed with it or, where the module is not installed, tells the person that the
+# the program installed with it or, where that is not installed, tells the person that the
 # browser is unavailable and plays on. File > Exit then ends the program with status 0. Without
 # the browser the program writes nothing at all; with it, the web engine (Chromium) writes notes
 # of its own, which depend on the graphics at hand and are not checked.
@@ -18,7 +18,7 @@ expect=browser
 case $1 in
 install)
     cmake --install "$2" --prefix "$work/first" >/dev/null
-    # The program finds its module relative to itself, wherever the tree now is.
+    # The game finds its browser relative to itself, wherever the tree now is.
     mv "$work/first" "$work/moved"
     program=$work/moved/games/zembrik
     ;;

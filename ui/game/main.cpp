@@ -6,6 +6,7 @@
 #include "ui/common/linecontrol.h"
 #include "wrappingbutton.h"
 
+#include "ui/about/browserlauncher.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/appinfo.h"
 #include "ui/common/resources.h"
@@ -64,7 +65,9 @@ void Main::createMenus()
     newAction->setShortcut(Qt::Key_F2);
     file->addSeparator()->setObjectName(QStringLiteral("sep"));
     QAction *exit = file->addAction(tr("E&xit"), qApp, [] {
-        // Ends the program at once: every window closes, nothing is asked or saved.
+        // Ends the program at once: every window closes, the browser's too, nothing is asked or
+        // saved.
+        BrowserLauncher::instance().closeBrowser();
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });

@@ -2,6 +2,7 @@
 
 #include "main.h"
 
+#include "ui/about/browserlauncher.h"
 #include "ui/common/appinfo.h"
 #include "ui/common/resources.h"
 
@@ -10,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     // No AA_ShareOpenGLContexts here: it would load the GL driver into every game. The comments
-    // browser makes the shared context itself when it is first opened.
+    // browser is a program of its own.
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zembrik"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -24,5 +25,8 @@ int main(int argc, char *argv[])
     auto *window = new zembrik::Main;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The game's windows have closed; the program as a whole ends with the browser's.
+    zembrik::BrowserLauncher::instance().waitForBrowser();
+    return status;
 }

@@ -52,7 +52,7 @@ public:
     static void initMain()
     {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        CommentsScheme::registerScheme(); // as the module does when the program loads it
+        CommentsScheme::registerScheme(); // as the browser program does at its start
     }
 
 private slots:
@@ -127,7 +127,7 @@ void TestBrowser::cleanup()
 
 frmBrowser *TestBrowser::open(const QString &start)
 {
-    // In the order the module opens it: the window goes in before the container first shows.
+    // In the order the browser program opens it: the window goes in before the container first shows.
     m_container = new MDIForm1;
     m_container->setAttribute(Qt::WA_DeleteOnClose, false);
     m_browser = new frmBrowser(start, m_server->url("/search.html"));

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The game and its comments browser as two real programs on a real X server with a window
+# manager (openbox), driven with xdotool as a person drives them: the link starts the browser,
+# a second click brings it forward without loading anything again, and each way of ending one
+# of them leaves the other as a person expects it.
+#   under_openbox.sh browser_process.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+game=
+trap '{ [[ -z $game ]] || kill -9 $game; pkill -9 -P $$; } 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../../support/desktop.sh"
+on_missing_window() { echo "the programs said:"; grep -v '^js:' "$work/log" | tail -20; }
+fail() {
+    echo "FAIL: $*" >&2
+    on_missing_window >&2
+    exit 1
+}
+# Holds within 20 seconds.
+eventually() {
+    for _ in $(seq 200); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! running "$1"; }
+all_ended() {
+    local pid
+    for pid in "$@"; do running "$pid" && return 1; done
+    return 0
+}
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}'; }
+is_active() { [[ $(active_window) == "$(printf '0x%x' "$1")" ]]; }
+# The browser's process and every process it started (the web engine's).
+family() { echo "$1"; pgrep -P "$1" || true; }
+
+start_game() {
+    "$build/zembrik" >>"$work/log" 2>&1 &
+    game=$!
+    window=$(await_window 20 '^Zembrik$')
+    about=$(open_about "$window")
+}
+open_browser() {
+    click_comments_link "$about"
+    container=$(await_window 60 '^Zembrik Comments - \[Zembrik comments\]$')
+    browser=$(xdotool getwindowpid "$container")
+}
+end_game() {
+    local status=0
+    timeout 20 tail --pid="$game" -f /dev/null || fail "the game did not end"
+    wait "$game" || status=$?
+    game=
+    ((status == 0)) || fail "the game ended with status $status"
+}
+
+echo "--- the link starts the browser as a program of its own"
+start_game
+open_browser
+[[ $browser != "$game" ]] || fail "the browser is in the game's process"
+[[ $(ps -o ppid= -p "$browser" | tr -d ' ') == "$game" ]] || fail "the game did not start it"
+if grep -E 'WebEngine|_dri\.so|libGLX_mesa|libEGL_mesa|libgallium' "/proc/$game/maps"; then
+    fail "the game loaded the web engine or a GL driver"
+fi
+eventually is_active "$container" || fail "the browser did not take the focus"
+
+echo "--- a second click brings it forward and loads nothing"
+xdotool windowactivate --sync "$about"
+eventually is_active "$about" || fail "the About dialog did not come forward"
+xprop -spy -id "$container" _NET_WM_NAME >"$work/titles" &
+spy=$!
+sleep 0.5 # the spy prints the title it starts with
+click_comments_link "$about"
+eventually is_active "$container" || fail "the browser did not come forward"
+sleep 1 # a reload would show in the title now
+kill $spy
+cat "$work/titles"
+[[ $(sort -u "$work/titles") == '_NET_WM_NAME(UTF8_STRING) = "Zembrik Comments - [Zembrik comments]"' ]] \
+    || fail "the title changed: the page was loaded again"
+[[ $(xdotool getwindowpid "$container") == "$browser" ]] || fail "another browser answered"
+[[ $(xdotool search --onlyvisible --name '^Zembrik Comments' | wc -l) == 1 ]] \
+    || fail "a second container opened"
+
+echo "--- killed, the browser is started afresh by the next click, and the game plays on"
+browsers=$(family "$browser")
+kill -9 "$browser"
+eventually all_ended $browsers || fail "the web engine outlived the browser"
+eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik Comments" 2>/dev/null) ]]' \
+    || fail "the killed browser's window stayed"
+running "$game" || fail "the game ended with its browser"
+old=$browser
+open_browser
+[[ $browser != "$old" ]] || fail "no fresh browser"
+xdotool windowactivate --sync "$window" key F2 # the game still answers its keys
+running "$game" || fail "the game ended"
+
+echo "--- closing the game's windows leaves the browser; closing it ends the program"
+xdotool windowactivate --sync "$about" key Escape
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+eventually eval '[[ -z $(xdotool search --onlyvisible --name "^(Zembrik|About Zembrik)\$" 2>/dev/null) ]]' \
+    || fail "the game's windows did not close"
+sleep 1
+running "$browser" || fail "the browser closed with the game's windows"
+xdotool search --onlyvisible --name '^Zembrik Comments' | grep -qx "$container" \
+    || fail "the browser's window went away"
+browsers=$(family "$browser")
+xdotool windowactivate --sync "$container" key --clearmodifiers alt+F4
+end_game
+eventually all_ended $browsers || fail "a browser process is left after its container closed"
+
+echo "--- File > Exit closes the browser too"
+start_game
+open_browser
+browsers=$(family "$browser")
+for _ in 1 2 3; do
+    xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1
+    sleep 0.5
+    xdotool key x
+    timeout 10 tail --pid="$game" -f /dev/null && break
+done
+end_game
+eventually all_ended $browsers || fail "the browser outlived File > Exit"
+
+echo "--- with the game killed, the browser stays until it is closed"
+start_game
+open_browser
+browsers=$(family "$browser")
+kill -9 "$game"
+wait "$game" 2>/dev/null || true
+game=
+sleep 1
+running "$browser" || fail "the browser ended with the game"
+# Still answering: it takes a typed address, and its window manager's close.
+xdotool windowactivate --sync "$container"
+eventually is_active "$container" || fail "the browser cannot be activated"
+xdotool key --clearmodifiers alt+F4
+eventually all_ended $browsers || fail "the browser did not end once closed"
+echo "every check held"

@@ -1,0 +1,165 @@
+// The comments browser program's windows, opened, brought forward and closed by the game's
+// commands as the program runs them, with the real web engine on X with a window manager.
+#include "ui/browser/browserprogram.h"
+#include "ui/browser/commentsscheme.h"
+#include "ui/browser/frmbrowser.h"
+#include "ui/browser/mdiform1.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QWindow>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+using namespace zembrik;
+
+namespace {
+constexpr int pageTimeout = 20000;
+const QString pageTitle = QStringLiteral("Zembrik comments");
+const QString commentsAddress = QStringLiteral("zembrik:comments");
+
+QWidget *visibleContainer()
+{
+    QWidget *found = nullptr;
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("MDIForm1") && w->isVisible()) {
+            found = w;
+            ++count;
+        }
+    }
+    return count == 1 ? found : nullptr;
+}
+} // namespace
+
+class TestBrowserProgram : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        // As the program starts.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        CommentsScheme::registerScheme();
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void containerStaysMaximised();
+    void secondShowOnlyBringsForward();
+    void quitClosesEveryWindow();
+
+private:
+    void checkStaysMaximised(QWidget *container);
+
+    BrowserProgram *m_program = nullptr;
+};
+
+void TestBrowserProgram::init()
+{
+    // The web engine warns of a scheme registered too late or not at all, and then serves it
+    // without its flags: the page would lose the limits it is made with.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("scheme"),
+                                            QRegularExpression::CaseInsensitiveOption));
+    m_program = new BrowserProgram(commentsAddress, QStringLiteral("about:blank"));
+}
+
+void TestBrowserProgram::cleanup()
+{
+    delete m_program->container();
+    delete m_program;
+}
+
+void TestBrowserProgram::checkStaysMaximised(QWidget *container)
+{
+    QWindow *window = container->windowHandle();
+    QVERIFY(window);
+    QSignalSpy states(window, &QWindow::windowStateChanged);
+    const WId id = window->winId();
+    QTest::qWait(1000); // the fault showed a moment after the page: nothing to wait for but time
+    QVERIFY(container->isMaximized());
+    QCOMPARE(window->windowStates(), Qt::WindowMaximized);
+    QCOMPARE(container->windowHandle(), window);
+    QCOMPARE(window->winId(), id); // its native window was not remade
+    QCOMPARE(states.size(), 0);
+}
+
+void TestBrowserProgram::containerStaysMaximised()
+{
+    m_program->run("show");
+    frmBrowser *browser = m_program->browser();
+    QVERIFY(browser);
+    QWidget *container = browser->window();
+    QCOMPARE(visibleContainer(), container);
+    QTRY_VERIFY_WITH_TIMEOUT(container->isActiveWindow(), pageTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), pageTitle, pageTimeout);
+    QCOMPARE(container->windowTitle(), QStringLiteral("Zembrik Comments - [%1]").arg(pageTitle));
+    checkStaysMaximised(container);
+
+    // Closed alone and opened again, the new window goes into the same container, which stays.
+    qobject_cast<QMdiSubWindow *>(browser->parentWidget())->close();
+    QTRY_COMPARE(container->windowTitle(), QStringLiteral("Zembrik Comments"));
+    m_program->run("show");
+    browser = m_program->browser();
+    QCOMPARE(browser->window(), container);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), pageTitle, pageTimeout);
+    checkStaysMaximised(container);
+}
+
+void TestBrowserProgram::secondShowOnlyBringsForward()
+{
+    m_program->run("show");
+    frmBrowser *browser = m_program->browser();
+    QWidget *container = browser->window();
+    QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), pageTitle, pageTimeout);
+    auto *box = browser->findChild<QComboBox *>("cboAddress");
+    QCOMPARE(box->currentText(), commentsAddress); // the page's own address
+    const int listed = box->count();
+    QWebEnginePage *page = browser->findChild<QWebEngineView *>("brwWebBrowser")->page();
+    QSignalSpy loads(page, &QWebEnginePage::loadStarted);
+
+    // Another window has the focus, the container is even minimised: the game's click brings it
+    // back, with the keyboard focus, as it was.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    container->showMinimized();
+    QTRY_VERIFY(container->isMinimized());
+    m_program->run("show zembrik1-1_TIME0");
+    QTRY_VERIFY(container->isActiveWindow());
+    QVERIFY(!container->isMinimized());
+    QVERIFY(container->isMaximized());
+    QCOMPARE(m_program->browser(), browser);
+    QTest::qWait(300);
+    QCOMPARE(loads.size(), 0);
+    QCOMPARE(box->count(), listed);
+    QCOMPARE(browser->windowTitle(), pageTitle);
+    QCOMPARE(visibleContainer(), container);
+    QCOMPARE(container->findChildren<QMdiSubWindow *>().size(), 1);
+}
+
+void TestBrowserProgram::quitClosesEveryWindow()
+{
+    m_program->run("show");
+    QWidget *container = m_program->container();
+    QTRY_COMPARE_WITH_TIMEOUT(m_program->browser()->windowTitle(), pageTitle, pageTimeout);
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    m_program->run("quit");
+    QTRY_VERIFY(!m_program->container());
+    QVERIFY(!visibleContainer());
+    Q_UNUSED(container);
+    // Commands it does not know change nothing.
+    m_program->run("open sesame");
+    QVERIFY(!m_program->container());
+}
+
+QTEST_MAIN(TestBrowserProgram)
+#include "tst_browser_program.moc"

@@ -1,0 +1,164 @@
+#include "browserlauncher.h"
+
+#include "ui/common/appinfo.h"
+#include "ui/common/browserprotocol.h"
+#include "ui/common/x11.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtWidgets/QMessageBox>
+
+#include <utility>
+
+namespace zembrik {
+
+namespace {
+constexpr int closingTime = 5000; // ms a browser told to close has before it is ended
+}
+
+BrowserLauncher &BrowserLauncher::instance()
+{
+    static BrowserLauncher *launcher = [] {
+        const QString dir = QCoreApplication::applicationDirPath();
+        const QString name = QStringLiteral(ZEMBRIK_BROWSER_PROGRAM);
+        QString program = dir + u'/' + name;
+        if (!QFileInfo::exists(program))
+            program = QDir::cleanPath(dir + u'/' + QStringLiteral(ZEMBRIK_BROWSER_RELATIVE_DIR)
+                                      + u'/' + name);
+        return new BrowserLauncher(program, qApp);
+    }();
+    return *launcher;
+}
+
+BrowserLauncher::BrowserLauncher(const QString &program, QObject *parent)
+    : QObject(parent)
+    , m_program(program)
+{
+}
+
+BrowserLauncher::~BrowserLauncher()
+{
+    if (m_process)
+        m_process->disconnect(this); // it is killed with its QProcess; nothing to report
+}
+
+bool BrowserLauncher::isRunning() const
+{
+    return m_process != nullptr;
+}
+
+void BrowserLauncher::show(unsigned long userTime)
+{
+    // On X11 the click's time goes to the browser as a startup id, as launchers hand it on; it
+    // is what the window manager weighs before it gives another program's window the focus.
+    QByteArray activation;
+    if (userTime != 0 && x11::available())
+        activation = QStringLiteral("zembrik%1-%2_TIME%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++m_sequence)
+                             .arg(userTime)
+                             .toLatin1();
+    if (!m_process) {
+        start(activation);
+        return;
+    }
+    // The browser may be closing its last window just now, and never answer; then this show
+    // starts a fresh one when it has ended.
+    m_showPending = true;
+    m_pendingShow = activation;
+    m_process->write(QByteArray(browserprotocol::Show) + ' ' + activation + '\n');
+}
+
+void BrowserLauncher::start(const QByteArray &activation)
+{
+    m_answered = false;
+    m_showPending = false;
+    m_process = new QProcess(this);
+    m_process->setProgram(m_program);
+    // The web engine's own notes go where the game's would.
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!activation.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(activation));
+        m_process->setProcessEnvironment(environment);
+    }
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &BrowserLauncher::readAnswers);
+    connect(m_process, &QProcess::finished, this, &BrowserLauncher::ended);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            failedToStart(m_process->errorString());
+    });
+    m_process->start();
+    if (m_process)
+        m_process->write(QByteArray(browserprotocol::Show) + ' ' + activation + '\n');
+}
+
+void BrowserLauncher::readAnswers()
+{
+    while (m_process && m_process->canReadLine()) {
+        if (m_process->readLine().trimmed() == browserprotocol::Shown) {
+            m_answered = true;
+            m_showPending = false;
+            emit shown();
+        }
+    }
+}
+
+void BrowserLauncher::ended()
+{
+    readAnswers();
+    QProcess *process = std::exchange(m_process, nullptr);
+    process->deleteLater();
+    if (!m_answered) {
+        // It never put up its window: not started again until asked again.
+        if (process->exitStatus() == QProcess::NormalExit
+            && process->exitCode() == browserprotocol::ToldThePerson)
+            emit unavailable();
+        else
+            failedToStart(process->exitStatus() == QProcess::CrashExit
+                                  ? tr("It stopped unexpectedly.")
+                                  : tr("It ended with status %1.").arg(process->exitCode()));
+        return;
+    }
+    if (m_showPending)
+        start(m_pendingShow);
+}
+
+void BrowserLauncher::failedToStart(const QString &reason)
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        std::exchange(m_process, nullptr)->deleteLater();
+    }
+    emit unavailable();
+    QMessageBox::warning(nullptr, QString::fromLatin1(AppTitle),
+                         tr("The comments browser is unavailable: it could not be started.\n\n%1")
+                                 .arg(reason));
+}
+
+void BrowserLauncher::closeBrowser()
+{
+    if (!m_process)
+        return;
+    QProcess *process = m_process;
+    m_showPending = false;
+    process->write(QByteArray(browserprotocol::Quit) + '\n');
+    process->closeWriteChannel();
+    if (!process->waitForFinished(closingTime) && m_process == process) {
+        process->kill();
+        process->waitForFinished();
+    }
+}
+
+void BrowserLauncher::waitForBrowser()
+{
+    if (!m_process)
+        return;
+    // A browser with no window left ends once it hears no more.
+    m_process->closeWriteChannel();
+    m_process->waitForFinished(-1);
+}
+
+} // namespace zembrik

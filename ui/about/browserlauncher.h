@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+class QProcess;
+
+namespace zembrik {
+
+/// The comments browser, a program of its own: started on first use, then only told to come
+/// forward, and told to close with the game's File > Exit. A browser that has ended, however it
+/// ended, is started afresh at the next use. One that cannot start is reported to the person,
+/// once, and is not tried again until asked again.
+class BrowserLauncher : public QObject
+{
+    Q_OBJECT
+public:
+    /// The launcher of the installed browser: next to the game, or in the install tree's private
+    /// folder, found relative to the game so that an install can be moved.
+    static BrowserLauncher &instance();
+
+    explicit BrowserLauncher(const QString &program, QObject *parent = nullptr);
+    ~BrowserLauncher() override;
+
+    /// Opens the browser, or brings the open one forward. userTime is the window system's time
+    /// of the click that asked for it (0: none).
+    void show(unsigned long userTime = 0);
+    /// Closes the browser's windows and waits a moment for it to end.
+    void closeBrowser();
+    /// Waits for the browser to end, however long its windows stay open: the program as a whole
+    /// ends when its last window has closed.
+    void waitForBrowser();
+
+    bool isRunning() const;
+
+signals:
+    /// The browser has answered a show: its window is up.
+    void shown();
+    /// The browser could not start; the person has been told.
+    void unavailable();
+
+private:
+    void start(const QByteArray &activation);
+    void readAnswers();
+    void ended();
+    void failedToStart(const QString &reason);
+
+    const QString m_program;
+    QProcess *m_process = nullptr;
+    bool m_answered = false; // the running browser has shown its window once
+    QByteArray m_pendingShow; // asked of a browser that had not answered when it ended
+    bool m_showPending = false;
+    int m_sequence = 0;
+};
+
+} // namespace zembrik

@@ -1,0 +1,65 @@
+#include "browserprogram.h"
+
+#include "activation.h"
+#include "frmbrowser.h"
+#include "mdiform1.h"
+
+#include "ui/common/browserprotocol.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include <cstdio>
+
+namespace zembrik {
+
+BrowserProgram::BrowserProgram(const QString &commentsPage, const QString &searchPage,
+                               QObject *parent)
+    : QObject(parent)
+    , m_commentsPage(commentsPage)
+    , m_searchPage(searchPage)
+{
+}
+
+void BrowserProgram::show(const QByteArray &activation)
+{
+    if (m_browser) {
+        m_container->area()->setActiveSubWindow(
+                qobject_cast<QMdiSubWindow *>(m_browser->parentWidget()));
+        bringForward(m_container, activation);
+        return;
+    }
+    const bool newContainer = !m_container;
+    if (newContainer)
+        m_container = new MDIForm1;
+    m_browser = new frmBrowser(m_commentsPage, m_searchPage);
+    // The web view goes in before the container is first shown: added to a shown window, it
+    // makes the toolkit remake that window's native window, which loses the maximised state.
+    m_container->addChild(m_browser);
+    if (newContainer)
+        m_container->showMaximized();
+    bringForward(m_container, activation);
+    m_browser->load();
+}
+
+void BrowserProgram::quit()
+{
+    QApplication::closeAllWindows();
+}
+
+void BrowserProgram::run(const QByteArray &command)
+{
+    const qsizetype blank = command.indexOf(' ');
+    const QByteArray verb = blank < 0 ? command : command.left(blank);
+    if (verb == browserprotocol::Show) {
+        show(command.mid(verb.size()).trimmed());
+        // The game may be gone, killed even; the browser goes on without it.
+        std::printf("%s\n", browserprotocol::Shown);
+        std::fflush(stdout);
+    } else if (verb == browserprotocol::Quit) {
+        quit();
+    }
+}
+
+} // namespace zembrik

@@ -1,0 +1,88 @@
+#include "x11.h"
+
+#include <QtWidgets/QWidget>
+
+#if ZEMBRIK_HAVE_XCB
+#include <QtGui/QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+namespace zembrik::x11 {
+
+#if ZEMBRIK_HAVE_XCB
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie
+            = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+} // namespace
+
+bool available()
+{
+    return connection() != nullptr;
+}
+
+void keepOutOfTaskBar(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    // The window is not mapped yet, so the state is ours to write; Qt adds its own states to it
+    // when it maps the window, and the window manager reads them all then.
+    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                        atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+}
+
+void activate(QWidget *window, std::uint32_t userTime)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    // Qt's own request carries the time of this program's last event, older than the click in
+    // the game that asked for the window; the window manager would take it for focus stealing.
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = atom(c, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 1; // from an application
+    event.data.data32[1] = userTime;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+#else
+
+bool available()
+{
+    return false;
+}
+
+void keepOutOfTaskBar(QWidget *) { }
+
+void activate(QWidget *, std::uint32_t) { }
+
+#endif
+
+} // namespace zembrik::x11
