@@ -75,6 +75,7 @@ void BrowserLauncher::start(const QByteArray &activation)
 {
     m_answered = false;
     m_showPending = false;
+    m_closing = false;
     m_process = new QProcess(this);
     m_process->setProgram(m_program);
     // The web engine's own notes go where the game's would.
@@ -142,14 +143,10 @@ void BrowserLauncher::closeBrowser()
 {
     if (!m_process)
         return;
-    QProcess *process = m_process;
+    m_closing = true;
     m_showPending = false;
-    process->write(QByteArray(browserprotocol::Quit) + '\n');
-    process->closeWriteChannel();
-    if (!process->waitForFinished(closingTime) && m_process == process) {
-        process->kill();
-        process->waitForFinished();
-    }
+    m_process->write(QByteArray(browserprotocol::Quit) + '\n');
+    m_process->closeWriteChannel();
 }
 
 void BrowserLauncher::waitForBrowser()
@@ -158,7 +155,10 @@ void BrowserLauncher::waitForBrowser()
         return;
     // A browser with no window left ends once it hears no more.
     m_process->closeWriteChannel();
-    m_process->waitForFinished(-1);
+    if (m_process->waitForFinished(m_closing ? closingTime : -1) || !m_process)
+        return;
+    m_process->kill();
+    m_process->waitForFinished();
 }
 
 } // namespace zembrik

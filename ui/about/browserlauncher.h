@@ -25,10 +25,10 @@ public:
     /// Opens the browser, or brings the open one forward. userTime is the window system's time
     /// of the click that asked for it (0: none).
     void show(unsigned long userTime = 0);
-    /// Closes the browser's windows and waits a moment for it to end.
+    /// Tells the browser to close its windows.
     void closeBrowser();
-    /// Waits for the browser to end, however long its windows stay open: the program as a whole
-    /// ends when its last window has closed.
+    /// Waits for the browser to end: a moment when it has been told to close, otherwise however
+    /// long its windows stay open, since the program as a whole ends with its last window.
     void waitForBrowser();
 
     bool isRunning() const;
@@ -50,6 +50,7 @@ private:
     bool m_answered = false; // the running browser has shown its window once
     QByteArray m_pendingShow; // asked of a browser that had not answered when it ended
     bool m_showPending = false;
+    bool m_closing = false;
     int m_sequence = 0;
 };
 

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$1
 work=$(mktemp -d)
 game=
-trap '{ [[ -z $game ]] || kill -9 $game; pkill -9 -P $$; } 2>/dev/null; rm -rf "$work"' EXIT
+trap '{ [[ -z $game ]] || kill -9 $game; pkill -9 -P $$; } 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/../../support/desktop.sh"
 on_missing_window() { echo "the programs said:"; grep -v '^js:' "$work/log" | tail -20; }
 fail() {
@@ -36,16 +36,21 @@ is_active() { [[ $(active_window) == "$(printf '0x%x' "$1")" ]]; }
 # The browser's process and every process it started (the web engine's).
 family() { echo "$1"; pgrep -P "$1" || true; }
 
-start_game() {
-    "$build/zembrik" >>"$work/log" 2>&1 &
+start_game() { # [COMMAND PREFIX...]
+    "$@" "$build/zembrik" >>"$work/log" 2>&1 &
     game=$!
     window=$(await_window 20 '^Zembrik$')
     about=$(open_about "$window")
 }
 open_browser() {
     click_comments_link "$about"
-    container=$(await_window 60 '^Zembrik Comments - \[Zembrik comments\]$')
-    browser=$(xdotool getwindowpid "$container")
+    # Asked again if the window found goes away before its owner is read.
+    for _ in 1 2 3; do
+        container=$(await_window 60 '^Zembrik Comments - \[Zembrik comments\]$')
+        browser=$(xdotool getwindowpid "$container" 2>/dev/null) && return
+        sleep 0.5
+    done
+    fail "no lasting browser window"
 }
 end_game() {
     local status=0
@@ -114,10 +119,11 @@ start_game
 open_browser
 browsers=$(family "$browser")
 for _ in 1 2 3; do
-    xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1
+    # The window goes as soon as Exit is chosen, even if the menu came late.
+    xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1 || break
     sleep 0.5
     xdotool key x
-    timeout 10 tail --pid="$game" -f /dev/null && break
+    eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik\$" 2>/dev/null) ]]' && break
 done
 end_game
 eventually all_ended $browsers || fail "the browser outlived File > Exit"
@@ -136,4 +142,24 @@ xdotool windowactivate --sync "$container"
 eventually is_active "$container" || fail "the browser cannot be activated"
 xdotool key --clearmodifiers alt+F4
 eventually all_ended $browsers || fail "the browser did not end once closed"
+if ((EUID == 0)); then
+    echo "--- as root, where the web engine's sandbox refuses, the browser says so once"
+    start_game env -u QTWEBENGINE_DISABLE_SANDBOX
+    click_comments_link "$about"
+    boxes() { xdotool search --onlyvisible --name '^Zembrik$' 2>/dev/null | grep -vx "$window" || true; }
+    eventually eval '[[ -n $(boxes) ]]' || fail "no message"
+    box=$(boxes)
+    [[ $(wc -l <<<"$box") == 1 ]] || fail "more than one message"
+    xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a message box"
+    xdotool windowactivate --sync "$box" key Return
+    eventually eval '[[ -z $(boxes) ]]' || fail "the message stayed"
+    sleep 1
+    [[ -z $(boxes) ]] || fail "a second message came"
+    [[ -z $(xdotool search --onlyvisible --name '^Zembrik Comments' 2>/dev/null) ]] \
+        || fail "a browser window opened"
+    running "$game" || fail "the game ended"
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=
+fi
 echo "every check held"
