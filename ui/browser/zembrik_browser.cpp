@@ -4,6 +4,7 @@
 #include "browserprogram.h"
 #include "commandreader.h"
 #include "commentsscheme.h"
+#include "leakcheck.h"
 
 #include "ui/common/appinfo.h"
 #include "ui/common/browserprotocol.h"
@@ -85,5 +86,7 @@ int main(int argc, char *argv[])
         if (std::none_of(windows.begin(), windows.end(), [](QWindow *w) { return w->isVisible(); }))
             QCoreApplication::quit();
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    zembrik::checkLeaksBeforeTheDisplayCloses();
+    return status;
 }

@@ -3,6 +3,7 @@
 #include "ui/browser/browserprogram.h"
 #include "ui/browser/commentsscheme.h"
 #include "ui/browser/frmbrowser.h"
+#include "ui/browser/leakcheck.h"
 #include "ui/browser/mdiform1.h"
 
 #include <QtCore/QRegularExpression>
@@ -161,5 +162,15 @@ void TestBrowserProgram::quitClosesEveryWindow()
     QVERIFY(!m_program->container());
 }
 
-QTEST_MAIN(TestBrowserProgram)
+// As the program ends: leaks are looked for while the GL driver is still loaded.
+int main(int argc, char *argv[])
+{
+    TestBrowserProgram::initMain();
+    QApplication app(argc, argv);
+    TestBrowserProgram test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    const int status = QTest::qExec(&test, argc, argv);
+    checkLeaksBeforeTheDisplayCloses();
+    return status;
+}
 #include "tst_browser_program.moc"
