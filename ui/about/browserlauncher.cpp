@@ -35,8 +35,7 @@ BrowserLauncher &BrowserLauncher::instance()
 BrowserLauncher::BrowserLauncher(const QString &program, QObject *parent)
     : QObject(parent)
     , m_program(program)
-{
-}
+{ }
 
 BrowserLauncher::~BrowserLauncher()
 {
@@ -134,9 +133,9 @@ void BrowserLauncher::failedToStart(const QString &reason)
         std::exchange(m_process, nullptr)->deleteLater();
     }
     emit unavailable();
-    QMessageBox::warning(nullptr, QString::fromLatin1(AppTitle),
-                         tr("The comments browser is unavailable: it could not be started.\n\n%1")
-                                 .arg(reason));
+    QMessageBox::warning(
+            nullptr, QString::fromLatin1(AppTitle),
+            tr("The comments browser is unavailable: it could not be started.\n\n%1").arg(reason));
 }
 
 void BrowserLauncher::closeBrowser()

@@ -19,8 +19,7 @@ BrowserProgram::BrowserProgram(const QString &commentsPage, const QString &searc
     : QObject(parent)
     , m_commentsPage(commentsPage)
     , m_searchPage(searchPage)
-{
-}
+{ }
 
 void BrowserProgram::show(const QByteArray &activation)
 {

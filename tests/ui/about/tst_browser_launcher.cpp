@@ -40,23 +40,24 @@ QString TestBrowserLauncher::program(const QByteArray &script)
 void TestBrowserLauncher::failureAtStartIsSaidOnce_data()
 {
     QTest::addColumn<QByteArray>("script"); // empty: there is no program at all
-    QTest::addColumn<QString>("reason");    // what the message says; empty: no message
+    QTest::addColumn<QString>("reason"); // what the message says; empty: no message
     QTest::newRow("missing") << QByteArray() << QStringLiteral("No such file or directory");
     QTest::newRow("not allowed to run") << QByteArray("-") << QStringLiteral("Permission denied");
     QTest::newRow("ends at once") << QByteArray("exit 1") << QStringLiteral("status 1");
-    QTest::newRow("ends before its window") << QByteArray("read command; exit 0")
-                                            << QStringLiteral("status 0");
+    QTest::newRow("ends before its window")
+            << QByteArray("read command; exit 0") << QStringLiteral("status 0");
     QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << QStringLiteral("unexpectedly");
     QTest::newRow("told the person itself")
-            << QByteArray("exit ") + QByteArray::number(browserprotocol::ToldThePerson) << QString();
+            << QByteArray("exit ") + QByteArray::number(browserprotocol::ToldThePerson)
+            << QString();
 }
 
 void TestBrowserLauncher::failureAtStartIsSaidOnce()
 {
     QFETCH(QByteArray, script);
     QFETCH(QString, reason);
-    const QString path = script.isEmpty() ? m_dir.filePath(QStringLiteral("none"))
-                                          : program(script);
+    const QString path
+            = script.isEmpty() ? m_dir.filePath(QStringLiteral("none")) : program(script);
     if (script == "-")
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     const bool told = script.endsWith(QByteArray::number(browserprotocol::ToldThePerson));

@@ -127,7 +127,8 @@ void TestBrowser::cleanup()
 
 frmBrowser *TestBrowser::open(const QString &start)
 {
-    // In the order the browser program opens it: the window goes in before the container first shows.
+    // In the order the browser program opens it: the window goes in before the container first
+    // shows.
     m_container = new MDIForm1;
     m_container->setAttribute(Qt::WA_DeleteOnClose, false);
     m_browser = new frmBrowser(start, m_server->url("/search.html"));
@@ -620,7 +621,8 @@ void TestBrowser::commentsPageAnswersGetAlone_data()
     QTest::newRow("PUT") << QByteArray("PUT") << commentsAddress << false;
     QTest::newRow("lower-case get") << QByteArray("get") << commentsAddress << false;
     QTest::newRow("other path") << QByteArray("GET") << QStringLiteral("zembrik:other") << false;
-    QTest::newRow("with a query") << QByteArray("GET") << QStringLiteral("zembrik:comments?x=1") << false;
+    QTest::newRow("with a query") << QByteArray("GET") << QStringLiteral("zembrik:comments?x=1")
+                                  << false;
 }
 
 void TestBrowser::commentsPageAnswersGetAlone()
@@ -646,8 +648,8 @@ void TestBrowser::otherMethodsGetNoPage()
 
     // A form sent to it with POST: no page.
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-    page()->load(QWebEngineHttpRequest::postRequest(QUrl(commentsAddress),
-                                                    {{QStringLiteral("body"), QStringLiteral("x")}}));
+    page()->load(QWebEngineHttpRequest::postRequest(
+            QUrl(commentsAddress), {{QStringLiteral("body"), QStringLiteral("x")}}));
     QVERIFY(finished.wait(pageTimeout));
     QCOMPARE(finished.constLast().at(0).toBool(), false);
 }
