@@ -1,5 +1,15 @@
 # What the tests that drive the built program on an X server share, as a person drives it; sourced.
 
+# Runs the check until it holds, for up to 20 seconds: the window manager and the programs work
+# on their own time.
+eventually() {
+    for _ in $(seq 200); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
 # The first visible window whose name matches PATTERN, waited for up to SECONDS; fails when none
 # came. A search can fail while another window goes away (BadWindow), so it is simply asked again.
 find_window() { # SECONDS PATTERN

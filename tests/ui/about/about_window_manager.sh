@@ -11,14 +11,6 @@ export QT_QPA_PLATFORM=xcb
 source "$(dirname "$0")/../../support/desktop.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# Runs the check until it holds, for up to 20 seconds: the window manager works on its own time.
-eventually() {
-    for _ in $(seq 200); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 prop() { xprop -id "$1" "$2" 2>/dev/null; }
 has() { prop "$1" "$2" | grep -q -- "$3"; }
 hex() { printf '0x%x' "$1"; }

@@ -16,14 +16,6 @@ fail() {
     on_missing_window >&2
     exit 1
 }
-# Holds within 20 seconds.
-eventually() {
-    for _ in $(seq 200); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 all_ended() {
