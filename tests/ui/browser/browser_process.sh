@@ -61,6 +61,9 @@ if grep -E 'WebEngine|_dri\.so|libGLX_mesa|libEGL_mesa|libgallium' "/proc/$game/
     fail "the game loaded the web engine or a GL driver"
 fi
 eventually is_active "$container" || fail "the browser did not take the focus"
+if grep -iE 'opengl|surface type|webengine' "$work/log"; then
+    fail "the web engine's set-up report reached the terminal"
+fi
 
 echo "--- a second click brings it forward and loads nothing"
 xdotool windowactivate --sync "$about"

@@ -1,5 +1,7 @@
 // The comments browser program's windows, opened, brought forward and closed by the game's
 // commands as the program runs them, with the real web engine on X with a window manager.
+#include "pageserver.h"
+
 #include "ui/browser/browserprogram.h"
 #include "ui/browser/commentsscheme.h"
 #include "ui/browser/frmbrowser.h"
@@ -7,6 +9,7 @@
 #include "ui/browser/mdiform1.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -56,6 +59,7 @@ private slots:
     void containerStaysMaximised();
     void secondShowOnlyBringsForward();
     void quitClosesEveryWindow();
+    void pageIsDrawn();
 
 private:
     void checkStaysMaximised(QWidget *container);
@@ -160,6 +164,24 @@ void TestBrowserProgram::quitClosesEveryWindow()
     // Commands it does not know change nothing.
     m_program->run("open sesame");
     QVERIFY(!m_program->container());
+}
+
+void TestBrowserProgram::pageIsDrawn()
+{
+    // What the X server shows, read back from it: the page was drawn through the shared context.
+    PageServer server;
+    delete m_program;
+    m_program = new BrowserProgram(server.url(QStringLiteral("/green")),
+                                   QStringLiteral("about:blank"));
+    m_program->run("show");
+    QTRY_COMPARE_WITH_TIMEOUT(m_program->browser()->windowTitle(), QStringLiteral("Green"),
+                              pageTimeout);
+    auto *view = m_program->browser()->findChild<QWidget *>(QStringLiteral("brwWebBrowser"));
+    const QPoint centre = view->mapToGlobal(view->rect().center());
+    const auto pixel = [&] {
+        return view->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixel(0, 0);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(pixel()), QColor(0, 128, 0), 10000);
 }
 
 // As the program ends: leaks are looked for while the GL driver is still loaded.
