@@ -17,6 +17,8 @@ packages=(
     openbox x11-utils at-spi2-core dbus python3-pyatspi
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file lintian man-db
+    # building the packages again, later, and telling two builds apart where they differ
+    faketime diffoscope
     # the Windows build of the parts without Qt, tested under Wine
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
     wine wine64

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks one Debian package: its fields, its dependencies, that it has no maintainer scripts, and
-# that it holds exactly the expected files.
+# that it holds exactly the expected files, with fixed permissions.
 #   check_deb.sh DEB EXPECTED_TREE
 set -euo pipefail
 deb=$1
@@ -37,6 +37,13 @@ esac
 # No maintainer scripts: the browser's private folder needs no ldconfig.
 ! dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' \
     || { echo "has maintainer scripts"; exit 1; }
+
+# Permissions and owners are the project's, whatever the umask and the user of the build.
+odd=$(ar tv "$deb" | awk '$1 != "rw-r--r--" || $2 != "0/0"')
+[[ -z $odd ]] || { echo "ar members with other permissions or owners:"; echo "$odd"; exit 1; }
+odd=$(dpkg-deb -c "$deb" |
+    awk '$2 != "root/root" || $1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
+[[ -z $odd ]] || { echo "files with other permissions or owners:"; echo "$odd"; exit 1; }
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the Debian packages a second time from the same sources, as another packager would: in
+# another build folder, under umask 0002, in another time zone and locale, and 400 days later
+# by the clock; each package must come out byte for byte the same as the first build's. Where
+# one differs, diffoscope says how.
+#   reproducible_debs.sh SOURCE_DIR FIRST_BUILD_DIR FIRST_DEBS_DIR
+set -euo pipefail
+source_dir=$1
+first=$2
+first_debs=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+second=$work/build
+second_debs=$work/debs
+
+# The first build's settings, less its tests and benchmarks, which no package holds.
+generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$first/CMakeCache.txt")
+mapfile -t settings < <(cmake -N -LA "$first" |
+    grep -E '^(ZEMBRIK_|CMAKE_BUILD_TYPE:|CMAKE_CXX_COMPILER:|CMAKE_CXX_FLAGS|CMAKE_[A-Z]+_LINKER_FLAGS)' |
+    sed 's/^/-D/')
+settings+=(-DBUILD_TESTING=OFF -DZEMBRIK_BUILD_BENCH=OFF)
+
+if [[ $(locale charmap) == UTF-8 ]]; then locale=C; else locale=C.UTF-8; fi
+echo "second build: $second, umask 0002, TZ fourteen hours ahead, LC_ALL=$locale, 400 days on"
+(
+    umask 0002
+    export TZ='<+14>-14' LC_ALL=$locale
+    # The clock alone moves on; file times stay true, so that the build sees what is up to date.
+    export NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1
+    run() { faketime -f +400d "$@" >>"$work/log" 2>&1 || { cat "$work/log"; exit 1; }; }
+    run date
+    run cmake -S "$source_dir" -B "$second" -G "$generator" "${settings[@]}"
+    run cmake --build "$second" --parallel 2
+    run cpack --config "$second/CPackConfig.cmake" -B "$second_debs"
+)
+sed -n 1p "$work/log"
+
+epoch() { sed -n 's/^ *set(ENV{SOURCE_DATE_EPOCH} \([0-9]*\))$/\1/p' "$1/CPackProjectConfig.cmake"; }
+echo "time stamps: ${SOURCE_DATE_EPOCH:-$(epoch "$first")} and ${SOURCE_DATE_EPOCH:-$(epoch "$second")}"
+
+status=0
+names() { cd "$1" && ls -- *.deb; }
+if [[ $(names "$first_debs") != "$(names "$second_debs")" ]]; then
+    echo "not the same packages:" $(names "$first_debs") "/" $(names "$second_debs")
+    exit 1
+fi
+for name in $(names "$first_debs"); do
+    if cmp -s "$first_debs/$name" "$second_debs/$name"; then
+        echo "$name: the same, $(sha256sum <"$first_debs/$name" | cut -c1-16)"
+    else
+        echo "$name: differs"
+        diffoscope --text - "$first_debs/$name" "$second_debs/$name" | head -n 400 || true
+        status=1
+    fi
+done
+exit $status
