@@ -43,9 +43,18 @@ one_game() {
     seconds=$("$probe" title "^Zembrik Comments - \\[$page_title\\]\$" --click "$x" "$y")
     settle
     open=$(memory "$pid")
+    # Closed as a window manager's close box closes it. With no window manager here, Qt has been
+    # seen to pass over the first request now and then: it is asked again until the window goes.
+    local closed=$SECONDS
     "$probe" close '^Zembrik Comments'
     sleep 2
     after=$(memory "$pid")
+    while xdotool search --onlyvisible --name '^Zembrik Comments' >/dev/null 2>&1; do
+        "$probe" close '^Zembrik Comments' 2>/dev/null || true
+        sleep 0.5
+    done
+    if ((SECONDS - closed > 3)); then echo "the container needed its close twice" >&2; fi
+    for _ in $(seq 100); do [[ -z $(pgrep -P "$pid") ]] && break; sleep 0.1; done
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     echo "$seconds $before $open $after"
@@ -63,9 +72,12 @@ one_bare() {
 }
 
 games=() bares=()
+# Each run as it comes, on standard error.
 for ((i = 0; i < runs; i++)); do
     games+=("$(one_game)")
+    echo "game: ${games[-1]}" >&2
     bares+=("$(one_bare)")
+    echo "bare: ${bares[-1]}" >&2
 done
 # The medians of field N's "RSS/PSS" pairs in the rows given.
 summary() {
