@@ -43,18 +43,18 @@ one_game() {
     seconds=$("$probe" title "^Zembrik Comments - \\[$page_title\\]\$" --click "$x" "$y")
     settle
     open=$(memory "$pid")
-    # Closed as a window manager's close box closes it. With no window manager here, Qt has been
-    # seen to pass over the first request now and then: it is asked again until the window goes.
-    local closed=$SECONDS
-    "$probe" close '^Zembrik Comments'
-    sleep 2
-    after=$(memory "$pid")
+    # Closed as a window manager's close box closes it. With no window manager here, Qt (a bare
+    # web view as much as the game's browser) now and then passes over the first request: it is
+    # asked again until the window has gone, and the memory is read 2 s after that.
     while xdotool search --onlyvisible --name '^Zembrik Comments' >/dev/null 2>&1; do
         "$probe" close '^Zembrik Comments' 2>/dev/null || true
-        sleep 0.5
+        for _ in $(seq 10); do
+            xdotool search --onlyvisible --name '^Zembrik Comments' >/dev/null 2>&1 || break
+            sleep 0.1
+        done
     done
-    if ((SECONDS - closed > 3)); then echo "the container needed its close twice" >&2; fi
-    for _ in $(seq 100); do [[ -z $(pgrep -P "$pid") ]] && break; sleep 0.1; done
+    sleep 2
+    after=$(memory "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     echo "$seconds $before $open $after"
@@ -68,6 +68,7 @@ one_bare() {
     settle
     open=$(memory "$pid")
     kill "$pid"
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     echo "$seconds $open"
 }
 

@@ -19,9 +19,7 @@ std::uint32_t userTime(const QByteArray &activation)
 
 void activate(QWidget *window, const QByteArray &activation)
 {
-    if (x11::available())
-        x11::activate(window, userTime(activation));
-    else
+    if (!x11::activate(window, userTime(activation)))
         window->activateWindow();
 }
 

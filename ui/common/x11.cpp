@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #endif
 
@@ -31,6 +32,23 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return result;
 }
 
+// Whether the window manager says it takes the request or hint NAME.
+bool supported(xcb_connection_t *connection, xcb_window_t root, const char *name)
+{
+    const xcb_atom_t wanted = atom(connection, name);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+            connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool found = false;
+    if (reply) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        found = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    std::free(reply);
+    return found;
+}
+
 } // namespace
 
 bool available()
@@ -51,11 +69,14 @@ void keepOutOfTaskBar(QWidget *window)
     xcb_flush(c);
 }
 
-void activate(QWidget *window, std::uint32_t userTime)
+bool activate(QWidget *window, std::uint32_t userTime)
 {
     xcb_connection_t *c = connection();
     if (!c)
-        return;
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!supported(c, screen->root, "_NET_ACTIVE_WINDOW"))
+        return false;
     // Qt's own request carries the time of this program's last event, older than the click in
     // the game that asked for the window; the window manager would take it for focus stealing.
     xcb_client_message_event_t event {};
@@ -65,11 +86,11 @@ void activate(QWidget *window, std::uint32_t userTime)
     event.type = atom(c, "_NET_ACTIVE_WINDOW");
     event.data.data32[0] = 1; // from an application
     event.data.data32[1] = userTime;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_send_event(c, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(c);
+    return true;
 }
 
 #else
@@ -81,7 +102,10 @@ bool available()
 
 void keepOutOfTaskBar(QWidget *) { }
 
-void activate(QWidget *, std::uint32_t) { }
+bool activate(QWidget *, std::uint32_t)
+{
+    return false;
+}
 
 #endif
 

@@ -15,7 +15,8 @@ bool available();
 void keepOutOfTaskBar(QWidget *window);
 
 /// Asks the window manager to activate the mapped window for a user action at the given server
-/// time (0: unknown), which its focus-stealing prevention weighs.
-void activate(QWidget *window, std::uint32_t userTime);
+/// time (0: unknown), which its focus-stealing prevention weighs. False, and nothing asked, where
+/// no window manager takes such requests.
+bool activate(QWidget *window, std::uint32_t userTime);
 
 } // namespace zembrik::x11
