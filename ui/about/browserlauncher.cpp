@@ -111,6 +111,8 @@ void BrowserLauncher::ended()
     readAnswers();
     QProcess *process = std::exchange(m_process, nullptr);
     process->deleteLater();
+    if (m_closing)
+        return; // told to close with the game: however it ended, there is nothing to say
     if (!m_answered) {
         // It never put up its window: not started again until asked again.
         if (process->exitStatus() == QProcess::NormalExit

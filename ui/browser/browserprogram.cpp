@@ -6,6 +6,8 @@
 
 #include "ui/common/browserprotocol.h"
 
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -23,6 +25,8 @@ BrowserProgram::BrowserProgram(const QString &commentsPage, const QString &searc
 
 void BrowserProgram::show(const QByteArray &activation)
 {
+    if (m_browser && m_pageLost)
+        delete m_browser->parentWidget(); // its subwindow, and the window with it
     if (m_browser) {
         m_container->area()->setActiveSubWindow(
                 qobject_cast<QMdiSubWindow *>(m_browser->parentWidget()));
@@ -33,6 +37,12 @@ void BrowserProgram::show(const QByteArray &activation)
     if (newContainer)
         m_container = new MDIForm1;
     m_browser = new frmBrowser(m_commentsPage, m_searchPage);
+    m_pageLost = false;
+    connect(m_browser->findChild<QWebEngineView *>(QStringLiteral("brwWebBrowser"))->page(),
+            &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                m_pageLost = status != QWebEnginePage::NormalTerminationStatus;
+            });
     // The web view goes in before the container is first shown: added to a shown window, it
     // makes the toolkit remake that window's native window, which loses the maximised state.
     m_container->addChild(m_browser);

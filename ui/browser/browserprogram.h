@@ -19,7 +19,8 @@ public:
                    QObject *parent = nullptr);
 
     /// Opens the browser window, with its container first if that is not open; an open one is
-    /// only brought forward, nothing is loaded again. ACTIVATION as bringForward takes it.
+    /// only brought forward, nothing is loaded again, unless its page's process has died, when
+    /// a fresh window takes its place. ACTIVATION as bringForward takes it.
     void show(const QByteArray &activation);
     /// Closes every window.
     void quit();
@@ -35,6 +36,7 @@ private:
     const QString m_searchPage;
     QPointer<MDIForm1> m_container;
     QPointer<frmBrowser> m_browser;
+    bool m_pageLost = false; // its page's process has died: the next show opens a fresh window
 };
 
 } // namespace zembrik

@@ -1,6 +1,7 @@
 // The comments browser, a program that the game starts: it opens its window on the game's word,
 // and ends when its last window has closed, whether or not the game is still there.
 
+#include "activation.h"
 #include "browserprogram.h"
 #include "commandreader.h"
 #include "commentsscheme.h"
@@ -66,7 +67,17 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zembrik.Zembrik"));
     QApplication::setWindowIcon(zembrik::programIcon());
 
+    zembrik::CommandReader reader;
     if (sandboxRefusesUs()) {
+        // While the person reads why, the game's Exit still closes it, and its link brings the
+        // message forward.
+        QObject::connect(&reader, &zembrik::CommandReader::command, &app,
+                         [](const QByteArray &command) {
+                             if (command == zembrik::browserprotocol::Quit)
+                                 QApplication::closeAllWindows();
+                             else if (QWidget *box = QApplication::activeModalWidget())
+                                 zembrik::bringForward(box, command.mid(command.indexOf(' ') + 1));
+                         });
         QMessageBox::warning(nullptr, QString::fromLatin1(zembrik::AppTitle),
                              QCoreApplication::translate(
                                      "zembrik",
@@ -77,7 +88,6 @@ int main(int argc, char *argv[])
 
     zembrik::BrowserProgram program(QString::fromUtf8(zembrik::CommentsPageAddress),
                                     QString::fromUtf8(zembrik::SearchPageAddress));
-    zembrik::CommandReader reader;
     QObject::connect(&reader, &zembrik::CommandReader::command, &program,
                      &zembrik::BrowserProgram::run);
     // A game gone before it asked for any window leaves nothing to wait for.

@@ -153,8 +153,23 @@ if ((EUID == 0)); then
     [[ -z $(xdotool search --onlyvisible --name '^Zembrik Comments' 2>/dev/null) ]] \
         || fail "a browser window opened"
     running "$game" || fail "the game ended"
-    kill "$game"
-    wait "$game" 2>/dev/null || true
-    game=
+
+    echo "--- the message is brought forward by the link, and closed by File > Exit"
+    click_comments_link "$about"
+    eventually eval '[[ -n $(boxes) ]]' || fail "no message the second time"
+    box=$(boxes)
+    xdotool windowactivate --sync "$window"
+    xdotool windowactivate --sync "$about"
+    click_comments_link "$about"
+    eventually is_active "$box" || fail "the link did not bring the message forward"
+    messenger=$(pgrep -P "$game")
+    for _ in 1 2 3; do
+        xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1 || break
+        sleep 0.5
+        xdotool key x
+        eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik\$" 2>/dev/null) ]]' && break
+    done
+    end_game
+    eventually all_ended $messenger || fail "the browser's message outlived File > Exit"
 fi
 echo "every check held"

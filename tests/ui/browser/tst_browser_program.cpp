@@ -20,6 +20,8 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <csignal>
+
 using namespace zembrik;
 
 namespace {
@@ -60,6 +62,7 @@ private slots:
     void secondShowOnlyBringsForward();
     void quitClosesEveryWindow();
     void pageIsDrawn();
+    void lostPageIsOpenedAfresh();
 
 private:
     void checkStaysMaximised(QWidget *container);
@@ -182,6 +185,28 @@ void TestBrowserProgram::pageIsDrawn()
         return view->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixel(0, 0);
     };
     QTRY_COMPARE_WITH_TIMEOUT(QColor(pixel()), QColor(0, 128, 0), 10000);
+}
+
+void TestBrowserProgram::lostPageIsOpenedAfresh()
+{
+    // The page's process dies (killed, or crashed): the game's next click gets a fresh window
+    // with its page, not the empty one left behind.
+    m_program->run("show");
+    QPointer<frmBrowser> lost = m_program->browser();
+    QWidget *container = m_program->container();
+    QTRY_COMPARE_WITH_TIMEOUT(lost->windowTitle(), pageTitle, pageTimeout);
+    QWebEnginePage *page = lost->findChild<QWebEngineView *>("brwWebBrowser")->page();
+    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+    QVERIFY(page->renderProcessPid() > 0);
+    QVERIFY(::kill(pid_t(page->renderProcessPid()), SIGKILL) == 0);
+    QVERIFY(ended.wait(pageTimeout));
+    m_program->run("show");
+    QVERIFY(!lost);
+    frmBrowser *fresh = m_program->browser();
+    QVERIFY(fresh);
+    QCOMPARE(fresh->window(), container);
+    QCOMPARE(container->findChildren<QMdiSubWindow *>().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fresh->windowTitle(), pageTitle, pageTimeout);
 }
 
 // As the program ends: leaks are looked for while the GL driver is still loaded.
