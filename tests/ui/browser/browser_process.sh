@@ -44,6 +44,16 @@ open_browser() {
     done
     fail "no lasting browser window"
 }
+# File > Exit in the game window; its window goes as soon as Exit is chosen, so the menu is
+# opened again if it came too late for the key.
+file_exit() {
+    for _ in 1 2 3; do
+        xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1 || return 0
+        sleep 0.5
+        xdotool key x
+        eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik\$" 2>/dev/null) ]]' && return 0
+    done
+}
 end_game() {
     local status=0
     timeout 20 tail --pid="$game" -f /dev/null || fail "the game did not end"
@@ -113,13 +123,7 @@ echo "--- File > Exit closes the browser too"
 start_game
 open_browser
 browsers=$(family "$browser")
-for _ in 1 2 3; do
-    # The window goes as soon as Exit is chosen, even if the menu came late.
-    xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1 || break
-    sleep 0.5
-    xdotool key x
-    eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik\$" 2>/dev/null) ]]' && break
-done
+file_exit
 end_game
 eventually all_ended $browsers || fail "the browser outlived File > Exit"
 
@@ -163,12 +167,7 @@ if ((EUID == 0)); then
     click_comments_link "$about"
     eventually is_active "$box" || fail "the link did not bring the message forward"
     messenger=$(pgrep -P "$game")
-    for _ in 1 2 3; do
-        xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1 || break
-        sleep 0.5
-        xdotool key x
-        eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik\$" 2>/dev/null) ]]' && break
-    done
+    file_exit
     end_game
     eventually all_ended $messenger || fail "the browser's message outlived File > Exit"
 fi
