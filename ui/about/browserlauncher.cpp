@@ -65,7 +65,6 @@ void BrowserLauncher::show(unsigned long userTime)
     }
     // The browser may be closing its last window just now, and never answer; then this show
     // starts a fresh one when it has ended.
-    m_showPending = true;
     m_pendingShow = activation;
     m_process->write(QByteArray(browserprotocol::Show) + ' ' + activation + '\n');
 }
@@ -73,7 +72,7 @@ void BrowserLauncher::show(unsigned long userTime)
 void BrowserLauncher::start(const QByteArray &activation)
 {
     m_answered = false;
-    m_showPending = false;
+    m_pendingShow.reset();
     m_closing = false;
     m_process = new QProcess(this);
     m_process->setProgram(m_program);
@@ -100,7 +99,7 @@ void BrowserLauncher::readAnswers()
     while (m_process && m_process->canReadLine()) {
         if (m_process->readLine().trimmed() == browserprotocol::Shown) {
             m_answered = true;
-            m_showPending = false;
+            m_pendingShow.reset();
             emit shown();
         }
     }
@@ -124,8 +123,8 @@ void BrowserLauncher::ended()
                                   : tr("It ended with status %1.").arg(process->exitCode()));
         return;
     }
-    if (m_showPending)
-        start(m_pendingShow);
+    if (m_pendingShow)
+        start(std::exchange(m_pendingShow, std::nullopt).value());
 }
 
 void BrowserLauncher::failedToStart(const QString &reason)
@@ -145,7 +144,7 @@ void BrowserLauncher::closeBrowser()
     if (!m_process)
         return;
     m_closing = true;
-    m_showPending = false;
+    m_pendingShow.reset();
     m_process->write(QByteArray(browserprotocol::Quit) + '\n');
     m_process->closeWriteChannel();
 }

@@ -3,6 +3,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <optional>
+
 class QProcess;
 
 namespace zembrik {
@@ -48,8 +50,8 @@ private:
     const QString m_program;
     QProcess *m_process = nullptr;
     bool m_answered = false; // the running browser has shown its window once
-    QByteArray m_pendingShow; // asked of a browser that had not answered when it ended
-    bool m_showPending = false;
+    // A show the running browser has not answered yet, with its activation.
+    std::optional<QByteArray> m_pendingShow;
     bool m_closing = false;
     int m_sequence = 0;
 };
