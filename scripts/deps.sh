@@ -16,7 +16,7 @@ packages=(
     # a Wayland compositor with a seat, and a client of ours that drives it
     sway grim libwayland-dev libxkbcommon-dev
     # window-manager hints and the accessibility bus, seen as a desktop sees them
-    openbox x11-utils at-spi2-core dbus python3-pyatspi
+    openbox x11-utils xtrace at-spi2-core dbus python3-pyatspi
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # the Windows build of the parts without Qt, tested under Wine
