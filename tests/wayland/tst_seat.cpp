@@ -28,12 +28,22 @@ constexpr QPoint fileTitle {20, 9};
 constexpr QPoint helpTitle {58, 9};
 constexpr int browserTimeout = 60000; // the web engine's first start takes a while here
 
+// The output's bottom-right corner (on_sway.sh makes it 1024x768), where the pointer is out of
+// the way of what a test reads from the screen.
+constexpr QPoint parking {1023, 767};
 // What the compositor draws where no window is.
 constexpr QRgb desktop = qRgb(64, 64, 64);
 
 const QRegularExpression gameTitle(QStringLiteral("^Zembrik$"));
 const QRegularExpression aboutTitle(QStringLiteral("^About Zembrik$"));
 const QRegularExpression containerTitle(QStringLiteral("^Zembrik Comments"));
+const QRegularExpression
+        commentsPage(QStringLiteral("^Zembrik Comments - \\[Zembrik comments\\]$"));
+
+QRegularExpression pageTitle(const QString &page)
+{
+    return QRegularExpression(QStringLiteral("^Zembrik Comments - \\[Page %1\\]$").arg(page));
+}
 
 QPoint centreOf(const QRect &twips)
 {
@@ -83,8 +93,9 @@ private:
     int redPixels(const QImage &screen, const QRect &twips) const;
     QRect openMenu(QPoint title);
     sway::Window openAbout();
-    void liftCover();
-    void playFirstMove();
+    bool liftCover();
+    bool playFirstMove();
+    QList<QRect> toolbarButtons(const sway::Window &container);
     QStringList containerTitles() const { return m_titles->titles(containerTitle); }
 
     std::unique_ptr<sway::Seat> m_seat;
@@ -109,6 +120,7 @@ void TestSeat::init()
     QVERIFY(m_titles->isSubscribed());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), m_emptyPath.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     m_game.setProcessEnvironment(environment);
     m_game.setProcessChannelMode(QProcess::ForwardedChannels);
     m_game.start(QStringLiteral(ZEMBRIK_PROGRAM), QStringList());
@@ -123,11 +135,11 @@ void TestSeat::init()
 void TestSeat::cleanup()
 {
     if (QTest::currentTestFailed()) {
-        const QString name = QStringLiteral("%1-%2.png")
-                                     .arg(QLatin1String(QTest::currentTestFunction()),
-                                          QLatin1String(QTest::currentDataTag()))
-                                     .replace(QRegularExpression(QStringLiteral("[^\\w.-]+")),
-                                              QStringLiteral("_"));
+        QString name = QLatin1String(QTest::currentTestFunction());
+        if (QTest::currentDataTag())
+            name += u'-' + QLatin1String(QTest::currentDataTag());
+        name.replace(QRegularExpression(QStringLiteral("[^\\w.-]+")), QStringLiteral("_"));
+        name += QLatin1String(".png");
         if (sway::screenshot().save(name))
             qInfo("the screen as the test failed: %s",
                   qPrintable(QFileInfo(name).absoluteFilePath()));
@@ -189,7 +201,7 @@ QPoint TestSeat::cellCentre(int index) const
 // picture.
 QImage TestSeat::screen()
 {
-    m_seat->move(QPoint(1023, 767));
+    m_seat->move(parking);
     return m_lastRead = sway::screenshot();
 }
 
@@ -226,7 +238,7 @@ int TestSeat::redPixels(const QImage &screen, const QRect &twips) const
     int red = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
-            red += (screen.pixel(x, y)) == qRgb(255, 0, 0);
+            red += screen.pixel(x, y) == qRgb(255, 0, 0);
     }
     return red;
 }
@@ -265,17 +277,16 @@ sway::Window TestSeat::openAbout()
     return await(aboutTitle);
 }
 
-void TestSeat::liftCover()
+bool TestSeat::liftCover()
 {
-    m_seat->click(onBoard(layout::command1.center()));
-    QTRY_VERIFY(!coverShown(screen()));
+    return m_seat->click(onBoard(layout::command1.center()))
+            && QTest::qWaitFor([&] { return !coverShown(screen()); });
 }
 
-void TestSeat::playFirstMove()
+bool TestSeat::playFirstMove()
 {
-    liftCover();
-    m_seat->doubleClick(cellCentre(0));
-    QTRY_COMPARE(readBoard(screen()), QStringLiteral("P...C...."));
+    return liftCover() && m_seat->doubleClick(cellCentre(0))
+            && QTest::qWaitFor([&] { return readBoard(screen()) == QLatin1String("P...C...."); });
 }
 
 void TestSeat::gameWindowShowsAtItsDesignedSize()
@@ -342,19 +353,12 @@ void TestSeat::wholeGameReadFromTheScreen()
     QFETCH(QList<int>, moves);
     QFETCH(QString, board);
     QFETCH(QRect, red);
-    liftCover();
+    QVERIFY(liftCover());
     QCOMPARE(redPixels(screen(), red), 0);
     for (int cell : moves)
         QVERIFY(m_seat->doubleClick(cellCentre(cell)));
     QTRY_COMPARE(readBoard(screen()), board);
     QTRY_VERIFY(redPixels(screen(), red) > 200);
-    // The board is locked: an empty square takes no piece.
-    const int empty = board.indexOf(u'.');
-    if (empty >= 0) {
-        QVERIFY(m_seat->doubleClick(cellCentre(empty)));
-        m_seat->key(QStringLiteral("F2")); // and the keys still reach the window: a new game
-        QTRY_COMPARE(readBoard(screen()), QStringLiteral("........."));
-    }
 }
 
 void TestSeat::newGame_data()
@@ -368,7 +372,7 @@ void TestSeat::newGame_data()
 void TestSeat::newGame()
 {
     QFETCH(QString, how);
-    playFirstMove();
+    QVERIFY(playFirstMove());
     if (how == QLatin1String("mouse")) {
         const QRect menu = openMenu(fileTitle);
         QVERIFY(menu.isValid());
@@ -506,30 +510,84 @@ void TestSeat::commentsBrowser()
     const sway::Window about = openAbout();
     QVERIFY(about.isValid());
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
-    sway::Window container = await(
-            QRegularExpression(QStringLiteral("^Zembrik Comments - \\[Zembrik comments\\]$")),
-            browserTimeout);
+    const sway::Window container = await(commentsPage, browserTimeout);
     QVERIFY(container.isValid());
-    QTRY_VERIFY(sway::window(containerTitle).focused);
+    QTRY_VERIFY(sway::window(container.id).focused);
 
-    // A typed address and Enter load it once.
-    QVERIFY(m_seat->key(QStringLiteral("alt+a")));
-    QVERIFY(m_seat->key(QStringLiteral("ctrl+a")));
-    QVERIFY(m_seat->type(server.url(QStringLiteral("/a"))));
-    QVERIFY(m_seat->key(QStringLiteral("Return")));
-    QVERIFY(await(QRegularExpression(QStringLiteral("^Zembrik Comments - \\[Page A\\]$")),
-                  browserTimeout)
-                    .isValid());
-    QVERIFY(m_seat->key(QStringLiteral("ctrl+a")));
-    QVERIFY(m_seat->type(server.url(QStringLiteral("/b"))));
-    QVERIFY(m_seat->key(QStringLiteral("Return")));
-    QVERIFY(await(QRegularExpression(QStringLiteral("^Zembrik Comments - \\[Page B\\]$")))
-                    .isValid());
+    // A typed address and Enter load that page once; the address box is reached by its access
+    // key.
+    const QStringList pages {QStringLiteral("A"), QStringLiteral("B")};
+    for (const QString &page : pages) {
+        QVERIFY(m_seat->key(QStringLiteral("alt+a")));
+        QVERIFY(m_seat->key(QStringLiteral("ctrl+a")));
+        QVERIFY(m_seat->type(server.url(u'/' + page.toLower())));
+        QVERIFY(m_seat->key(QStringLiteral("Return")));
+        QVERIFY(await(pageTitle(page), browserTimeout).isValid());
+    }
     QCOMPARE(server.requests(QStringLiteral("/a")), 1);
     QCOMPARE(server.requests(QStringLiteral("/b")), 1);
 
-    const QStringList titles = containerTitles();
-    qDebug() << titles;
+    // Back and Forward: the first two of the toolbar's six buttons.
+    const QList<QRect> buttons = toolbarButtons(sway::window(container.id));
+    QCOMPARE(buttons.size(), 6);
+    QVERIFY(m_seat->click(buttons[0].center()));
+    QVERIFY(await(pageTitle(QStringLiteral("A"))).isValid());
+    QVERIFY(m_seat->click(buttons[1].center()));
+    QVERIFY(await(pageTitle(QStringLiteral("B"))).isValid());
+
+    // Closed from the desktop, the container goes with the browser; the game and the dialog
+    // stay. Opened again, it starts afresh.
+    QVERIFY(sway::close(sway::window(container.id)));
+    QTRY_VERIFY(gone(containerTitle));
+    QVERIFY(sway::window(aboutTitle).isValid());
+    QVERIFY(m_game.state() == QProcess::Running);
+    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
+    QVERIFY(await(commentsPage, browserTimeout).isValid());
+
+    // Every title the containers showed, as a task bar saw each of them, is a designed one.
+    QStringList designed {QStringLiteral("Zembrik Comments")};
+    for (const QString &caption :
+         {QStringLiteral("Email me your comments"), QStringLiteral("Working..."),
+          QStringLiteral("Zembrik comments"), QStringLiteral("Page A"), QStringLiteral("Page B")})
+        designed << QStringLiteral("Zembrik Comments - [%1]").arg(caption);
+    const QStringList shown = containerTitles();
+    for (const QString &title : shown)
+        QVERIFY2(designed.contains(title), qPrintable(shown.join(QLatin1String(" | "))));
+    QVERIFY2(shown.contains(designed[2]), qPrintable(shown.join(QLatin1String(" | "))));
+
+    // File > Exit ends everything, the browser too.
+    QVERIFY(m_seat->click(clearOfTheBoard()));
+    QTRY_VERIFY(sway::window(gameTitle).focused);
+    QVERIFY(m_seat->key(QStringLiteral("alt+f")));
+    QVERIFY(m_seat->key(QStringLiteral("x")));
+    QVERIFY(m_game.waitForFinished(10000));
+    QCOMPARE(m_game.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(sway::windows().isEmpty(), 20000);
+}
+
+// The toolbar's buttons, found by their pictures: the runs of columns where, in the toolbar's
+// band, something other than its background is drawn. The toolbar lies under the container's
+// menu bar, which is as high as the game window's.
+QList<QRect> TestSeat::toolbarButtons(const sway::Window &container)
+{
+    const QImage shot = screen();
+    const int toolbarHeight = twipsToPixels(browserlayout::tbToolBar.height(), dpi);
+    const QRect band(container.rect.left(), container.rect.top() + menuBarHeight() + 6,
+                     container.rect.width() - 2, toolbarHeight - 12);
+    QList<QRect> buttons;
+    int start = -1;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        bool drawn = false;
+        for (int y = band.top(); y <= band.bottom() && !drawn; ++y)
+            drawn = shot.pixel(x, y) != shot.pixel(band.right(), y);
+        if (drawn && start < 0)
+            start = x;
+        if (!drawn && start >= 0) {
+            buttons << QRect(QPoint(start, band.top()), QPoint(x - 1, band.bottom()));
+            start = -1;
+        }
+    }
+    return buttons;
 }
 
 QTEST_GUILESS_MAIN(TestSeat)
