@@ -514,9 +514,9 @@ void TestSeat::commentsBrowser()
     QVERIFY(container.isValid());
     QTRY_VERIFY(sway::window(container.id).focused);
 
-    // A typed address and Enter load that page once; the address box is reached by its access
-    // key.
-    const QStringList pages {QStringLiteral("A"), QStringLiteral("B")};
+    // A typed address and Enter load that page once, the last one an address already in the
+    // box's list; the box is reached by its access key.
+    const QStringList pages {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")};
     for (const QString &page : pages) {
         QVERIFY(m_seat->key(QStringLiteral("alt+a")));
         QVERIFY(m_seat->key(QStringLiteral("ctrl+a")));
@@ -524,16 +524,16 @@ void TestSeat::commentsBrowser()
         QVERIFY(m_seat->key(QStringLiteral("Return")));
         QVERIFY(await(pageTitle(page), browserTimeout).isValid());
     }
-    QCOMPARE(server.requests(QStringLiteral("/a")), 1);
+    QCOMPARE(server.requests(QStringLiteral("/a")), 2);
     QCOMPARE(server.requests(QStringLiteral("/b")), 1);
 
     // Back and Forward: the first two of the toolbar's six buttons.
     const QList<QRect> buttons = toolbarButtons(sway::window(container.id));
     QCOMPARE(buttons.size(), 6);
     QVERIFY(m_seat->click(buttons[0].center()));
-    QVERIFY(await(pageTitle(QStringLiteral("A"))).isValid());
-    QVERIFY(m_seat->click(buttons[1].center()));
     QVERIFY(await(pageTitle(QStringLiteral("B"))).isValid());
+    QVERIFY(m_seat->click(buttons[1].center()));
+    QVERIFY(await(pageTitle(QStringLiteral("A"))).isValid());
 
     // Closed from the desktop, the container goes with the browser; the game and the dialog
     // stay. Opened again, it starts afresh.
