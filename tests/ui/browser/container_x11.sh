@@ -14,10 +14,11 @@ trap 'kill $game $server 2>/dev/null || true; rm -rf "$work"' EXIT
 # The program talks to the X server through xtrace, which records each of its requests: every
 # title it gives a window is there, however soon the next replaces it. (A watcher told of a
 # change reads the title afterwards, and may find the next one already there.) The proxy's
-# display number is clear of those the X servers take, lowest free first.
+# display number is clear of those the X servers take, lowest free first. The proxy passes no
+# file descriptors, so the program draws without the shared memory that would need them.
 proxy=$((${DISPLAY#:} + 400))
-xtrace -d "$DISPLAY" -D ":$proxy" -c -f "$XAUTHORITY" -F "$XAUTHORITY" -m 4096 -o "$work/x11" \
-    -- "$1/zembrik" >"$log" 2>&1 &
+QT_XCB_NO_MITSHM=1 xtrace -d "$DISPLAY" -D ":$proxy" -c -f "$XAUTHORITY" -F "$XAUTHORITY" \
+    -m 4096 -o "$work/x11" -- "$1/zembrik" >"$log" 2>&1 &
 game=$!
 
 # Two pages, served on 127.0.0.1 at a port the system picks.
