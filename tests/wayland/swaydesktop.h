@@ -113,12 +113,29 @@ inline bool close(const Window &w)
                     .isNull();
 }
 
-/// The whole output as it is on the screen.
-inline QImage screenshot()
+/// A part of the screen, read in output coordinates.
+struct Shot
 {
-    return QImage::fromData(run(QStringLiteral("grim"),
-                                {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")}),
-                            "PPM");
+    QImage image;
+    QPoint origin;
+
+    QRgb pixel(QPoint onScreen) const { return image.pixel(onScreen - origin); }
+};
+
+/// The area of the output as it is on the screen; the whole output without one.
+inline Shot screenshot(const QRect &area = {})
+{
+    QStringList arguments {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")};
+    if (area.isValid()) {
+        arguments.prepend(QStringLiteral("%1,%2 %3x%4")
+                                  .arg(area.x())
+                                  .arg(area.y())
+                                  .arg(area.width())
+                                  .arg(area.height()));
+        arguments.prepend(QStringLiteral("-g"));
+    }
+    return {QImage::fromData(run(QStringLiteral("grim"), arguments), "PPM"),
+            area.isValid() ? area.topLeft() : QPoint()};
 }
 
 /// Every title a window showed, from the compositor's window events: what a task bar shows.

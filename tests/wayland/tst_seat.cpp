@@ -87,10 +87,10 @@ private:
     // the compositor centres over it.
     QPoint clearOfTheBoard() const { return onBoard(QPoint(120, 3600)); }
     int menuBarHeight() const;
-    QImage screen();
-    QString readBoard(const QImage &screen) const;
-    bool coverShown(const QImage &screen) const;
-    int redPixels(const QImage &screen, const QRect &twips) const;
+    sway::Shot screen(const QRect &area = {});
+    QString readBoard(const sway::Shot &screen) const;
+    bool coverShown(const sway::Shot &screen) const;
+    int redPixels(const sway::Shot &screen, const QRect &twips) const;
     QRect openMenu(QPoint title);
     sway::Window openAbout();
     bool liftCover();
@@ -103,7 +103,7 @@ private:
     QTemporaryDir m_emptyPath; // no system-information tool is found there
     QProcess m_game;
     sway::Window m_window;
-    QImage m_lastRead;
+    sway::Shot m_lastRead;
 };
 
 void TestSeat::initTestCase()
@@ -140,10 +140,10 @@ void TestSeat::cleanup()
             name += u'-' + QLatin1String(QTest::currentDataTag());
         name.replace(QRegularExpression(QStringLiteral("[^\\w.-]+")), QStringLiteral("_"));
         name += QLatin1String(".png");
-        if (sway::screenshot().save(name))
+        if (sway::screenshot().image.save(name))
             qInfo("the screen as the test failed: %s",
                   qPrintable(QFileInfo(name).absoluteFilePath()));
-        if (m_lastRead.save(QStringLiteral("last-") + name))
+        if (m_lastRead.image.save(QStringLiteral("last-") + name))
             qInfo("the last screen read: last-%s", qPrintable(name));
     }
     if (m_game.state() != QProcess::NotRunning) {
@@ -165,7 +165,7 @@ sway::Window TestSeat::await(const QRegularExpression &title, int timeout)
         before = std::exchange(found, sway::window(title));
         if (!found.visible || found.rect.isEmpty() || found.rect != before.rect)
             return false;
-        const QImage shot = sway::screenshot();
+        const sway::Shot shot = sway::screenshot(found.rect);
         const QRect inside = found.rect.adjusted(1, 1, -2, -2);
         for (const QPoint corner :
              {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
@@ -197,17 +197,17 @@ QPoint TestSeat::cellCentre(int index) const
                    + QPoint(layout::cellSize.width() / 2, layout::cellSize.height() / 2));
 }
 
-// The screen as it is, with the pointer moved out of the way: the compositor draws it into the
-// picture.
-QImage TestSeat::screen()
+// The area of the screen (the game window's without one) as it is, with the pointer moved out
+// of the way: the compositor draws it into the picture.
+sway::Shot TestSeat::screen(const QRect &area)
 {
     m_seat->move(parking);
-    return m_lastRead = sway::screenshot();
+    return m_lastRead = sway::screenshot(area.isValid() ? area : m_window.rect);
 }
 
 // The nine squares in reading order: P the player's piece (the yellow face), C the computer's
 // (the cross on the same grey tile), . empty.
-QString TestSeat::readBoard(const QImage &screen) const
+QString TestSeat::readBoard(const sway::Shot &screen) const
 {
     QString board;
     for (int i = 0; i < 9; ++i) {
@@ -216,7 +216,7 @@ QString TestSeat::readBoard(const QImage &screen) const
         int yellow = 0, tile = 0;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
             for (int x = cell.left(); x <= cell.right(); ++x) {
-                const QRgb c = screen.pixel(x, y);
+                const QRgb c = screen.pixel(QPoint(x, y));
                 yellow += c == qRgb(255, 255, 0);
                 tile += c == qRgb(192, 192, 192);
             }
@@ -227,37 +227,37 @@ QString TestSeat::readBoard(const QImage &screen) const
 }
 
 // The cover hides the grid: where two grid lines cross, clear of the button, it shows white.
-bool TestSeat::coverShown(const QImage &screen) const
+bool TestSeat::coverShown(const sway::Shot &screen) const
 {
     return screen.pixel(onBoard(QPoint(2760, 2400))) == qRgb(255, 255, 255);
 }
 
-int TestSeat::redPixels(const QImage &screen, const QRect &twips) const
+int TestSeat::redPixels(const sway::Shot &screen, const QRect &twips) const
 {
     const QRect area(onBoard(twips.topLeft()), twipsToPixels(twips, dpi).size());
     int red = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
-            red += screen.pixel(x, y) == qRgb(255, 0, 0);
+            red += screen.pixel(QPoint(x, y)) == qRgb(255, 0, 0);
     }
     return red;
 }
 
 // Clicks a menu title of the game window and returns where its menu opened on the screen: the
-// part below the menu bar that changed.
+// part of the window below the menu bar that changed.
 QRect TestSeat::openMenu(QPoint title)
 {
-    const QImage before = screen();
+    const sway::Shot before = screen();
     if (!m_seat->click(m_window.toScreen(title)))
         return {};
-    const int top = m_window.rect.top() + menuBarHeight();
+    const QRect below = m_window.rect.adjusted(0, menuBarHeight(), 0, 0);
     QRect menu;
     const bool opened = QTest::qWaitFor([&] {
-        const QImage now = screen();
+        const sway::Shot now = screen();
         QRect changed;
-        for (int y = top; y < now.height(); ++y) {
-            for (int x = 0; x < now.width(); ++x) {
-                if (now.pixel(x, y) != before.pixel(x, y))
+        for (int y = below.top(); y <= below.bottom(); ++y) {
+            for (int x = below.left(); x <= below.right(); ++x) {
+                if (now.pixel(QPoint(x, y)) != before.pixel(QPoint(x, y)))
                     changed |= QRect(x, y, 1, 1);
             }
         }
@@ -294,7 +294,7 @@ void TestSeat::gameWindowShowsAtItsDesignedSize()
     QCOMPARE(m_window.rect.width(), twipsToPixels(layout::clientArea.width(), dpi));
     QVERIFY(menuBarHeight() > 10);
     QTRY_VERIFY(sway::window(gameTitle).focused);
-    const QImage shot = screen();
+    const sway::Shot shot = screen();
     QVERIFY(coverShown(shot));
     QCOMPARE(readBoard(shot), QStringLiteral("........."));
 }
@@ -570,16 +570,16 @@ void TestSeat::commentsBrowser()
 // menu bar, which is as high as the game window's.
 QList<QRect> TestSeat::toolbarButtons(const sway::Window &container)
 {
-    const QImage shot = screen();
     const int toolbarHeight = twipsToPixels(browserlayout::tbToolBar.height(), dpi);
     const QRect band(container.rect.left(), container.rect.top() + menuBarHeight() + 6,
                      container.rect.width() - 2, toolbarHeight - 12);
+    const sway::Shot shot = screen(band);
     QList<QRect> buttons;
     int start = -1;
     for (int x = band.left(); x <= band.right(); ++x) {
         bool drawn = false;
         for (int y = band.top(); y <= band.bottom() && !drawn; ++y)
-            drawn = shot.pixel(x, y) != shot.pixel(band.right(), y);
+            drawn = shot.pixel(QPoint(x, y)) != shot.pixel(QPoint(band.right(), y));
         if (drawn && start < 0)
             start = x;
         if (!drawn && start >= 0) {
