@@ -13,8 +13,10 @@ packages=(
     libgl1-mesa-dri libxcb-damage0-dev libxcb-xtest0-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation weston
+    # a Wayland compositor with a seat, and a client of ours that drives it
+    sway grim libwayland-dev libxkbcommon-dev
     # window-manager hints and the accessibility bus, seen as a desktop sees them
-    openbox x11-utils at-spi2-core dbus python3-pyatspi
+    openbox x11-utils xtrace at-spi2-core dbus python3-pyatspi
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # building the packages again, later, and telling two builds apart where they differ

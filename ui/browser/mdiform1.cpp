@@ -9,8 +9,6 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
-#include <utility>
-
 namespace zembrik {
 
 namespace {
@@ -23,8 +21,10 @@ MDIForm1::MDIForm1()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(containerCaption);
     setWindowIcon(programIcon());
-    // This window's own title bar stands for a maximised child's: the child draws none, and
-    // its caption shows here (updateCaption). It is the switch the toolkit's MDI child reads.
+    // This window's own title bar stands for a maximised child's: the child draws none, and the
+    // toolkit's MDI child shows its caption here, after this window's own. The toolkit alone
+    // writes that title: it takes any title set from outside as this window's own caption, and
+    // would put the child's after it.
     setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
     m_area = new QMdiArea(this);
     m_area->setBackground(systemColor(SystemColor::AppWorkspace));
@@ -33,37 +33,15 @@ MDIForm1::MDIForm1()
     resize(twipsToPixels(QRect(QPoint(), browserlayout::containerClient), layoutDpi(this)).size());
 }
 
-MDIForm1::~MDIForm1()
-{
-    // The children go first, while this window is still whole: closing them updates the caption.
-    delete std::exchange(m_area, nullptr);
-}
+MDIForm1::~MDIForm1() = default;
 
 QMdiSubWindow *MDIForm1::addChild(QWidget *child)
 {
     QMdiSubWindow *sub = m_area->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(child->windowIcon());
-    connect(child, &QWidget::windowTitleChanged, this, &MDIForm1::updateCaption);
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, &MDIForm1::updateCaption);
-    connect(sub, &QObject::destroyed, this, &MDIForm1::updateCaption, Qt::QueuedConnection);
     sub->showMaximized();
-    updateCaption();
     return sub;
-}
-
-void MDIForm1::updateCaption()
-{
-    if (!m_area)
-        return;
-    const QMdiSubWindow *sub = m_area->activeSubWindow();
-    if (!sub && !m_area->subWindowList().isEmpty())
-        sub = m_area->subWindowList().constFirst();
-    if (sub && sub->isMaximized() && sub->widget())
-        setWindowTitle(
-                QStringLiteral("%1 - [%2]").arg(containerCaption, sub->widget()->windowTitle()));
-    else
-        setWindowTitle(containerCaption);
 }
 
 } // namespace zembrik

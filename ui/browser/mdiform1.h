@@ -21,8 +21,6 @@ public:
     QMdiSubWindow *addChild(QWidget *child);
 
 private:
-    void updateCaption();
-
     QMdiArea *m_area = nullptr;
 };
 

@@ -60,6 +60,7 @@ private slots:
     void cleanup();
 
     void loadShowsWorkingThenTheTitle();
+    void containerShowsTheCaptionAlone();
     void emptyStartAddressDoesNothing();
     void maximisedChildHasNoFrameOfItsOwn();
     void typedAddressNavigatesOnce_data();
@@ -110,11 +111,13 @@ private:
     PageServer *m_server = nullptr;
     MDIForm1 *m_container = nullptr;
     frmBrowser *m_browser = nullptr;
+    QList<std::pair<QString, QString>> m_containerTitles; // shown, designed
 };
 
 void TestBrowser::init()
 {
     m_server = new PageServer;
+    m_containerTitles.clear();
 }
 
 void TestBrowser::cleanup()
@@ -131,6 +134,17 @@ frmBrowser *TestBrowser::open(const QString &start)
     // shows.
     m_container = new MDIForm1;
     m_container->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Every title it shows, each with the one designed for that moment: the child's caption
+    // while the child is maximised, its own caption alone otherwise.
+    connect(m_container, &QWidget::windowTitleChanged, this, [this](const QString &title) {
+        const auto *sub
+                = m_browser ? qobject_cast<QMdiSubWindow *>(m_browser->parentWidget()) : nullptr;
+        m_containerTitles.append(
+                {title,
+                 sub && sub->isMaximized()
+                         ? QStringLiteral("Zembrik Comments - [%1]").arg(m_browser->windowTitle())
+                         : QStringLiteral("Zembrik Comments")});
+    });
     m_browser = new frmBrowser(start, m_server->url("/search.html"));
     m_container->addChild(m_browser);
     m_container->showMaximized();
@@ -196,6 +210,26 @@ void TestBrowser::loadShowsWorkingThenTheTitle()
     QCOMPARE(listed(), QStringList {a}); // the same text, not listed twice
     QCOMPARE(m_browser->StartingAddress, a);
     QCOMPARE(m_container->windowTitle(), QStringLiteral("Zembrik Comments - [Page A]"));
+}
+
+void TestBrowser::containerShowsTheCaptionAlone()
+{
+    // Every title while two pages load, not the last alone: a task bar shows each of them.
+    open(m_server->url("/a"));
+    waitUntilIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Page A"), pageTimeout);
+    typeAndEnter(m_server->url("/b"));
+    waitUntilIdle();
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->windowTitle(), QStringLiteral("Page B"), pageTimeout);
+    QStringList shown;
+    for (const auto &[title, designed] : m_containerTitles) {
+        shown << title;
+        QVERIFY2(title == designed,
+                 qPrintable(QStringLiteral("\"%1\" where \"%2\" belongs; shown: %3")
+                                    .arg(title, designed, shown.join(" | "))));
+    }
+    QVERIFY2(shown.contains("Zembrik Comments - [Working...]"), qPrintable(shown.join(" | ")));
+    QCOMPARE(shown.constLast(), QStringLiteral("Zembrik Comments - [Page B]"));
 }
 
 void TestBrowser::emptyStartAddressDoesNothing()
