@@ -150,7 +150,10 @@ void TestSeat::cleanup()
         m_game.kill();
         m_game.waitForFinished();
     }
-    // Whatever the program had open goes with it, in whichever process it lived.
+    // The comments browser outlives a game that was killed, as it would a crash, with its
+    // window open; it ends once that is closed.
+    for (const sway::Window &w : sway::windows())
+        sway::close(w);
     QTRY_VERIFY_WITH_TIMEOUT(sway::windows().isEmpty(), 20000);
     m_titles.reset();
 }
@@ -534,6 +537,23 @@ void TestSeat::commentsBrowser()
     QVERIFY(await(pageTitle(QStringLiteral("B"))).isValid());
     QVERIFY(m_seat->click(buttons[1].center()));
     QVERIFY(await(pageTitle(QStringLiteral("A"))).isValid());
+
+    // With the dialog in front again, a second click on the link brings the open browser
+    // forward with the keyboard: the compositor gives another program's window the focus for
+    // the token the game made from that click. The page is not loaded again, nor a second
+    // container opened.
+    const int loads = server.requests(QStringLiteral("/a"));
+    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
+    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
+    QTRY_VERIFY(sway::window(container.id).focused);
+    const QList<sway::Window> open = sway::windows();
+    QCOMPARE(std::count_if(open.cbegin(), open.cend(),
+                           [](const sway::Window &w) {
+                               return containerTitle.match(w.title).hasMatch();
+                           }),
+             1);
+    QCOMPARE(server.requests(QStringLiteral("/a")), loads);
 
     // Closed from the desktop, the container goes with the browser; the game and the dialog
     // stay. Opened again, it starts afresh.

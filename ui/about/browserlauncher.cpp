@@ -2,6 +2,7 @@
 
 #include "ui/common/appinfo.h"
 #include "ui/common/browserprotocol.h"
+#include "ui/common/wayland.h"
 #include "ui/common/x11.h"
 
 #include <QtCore/QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QtCore/QProcess>
 #include <QtWidgets/QMessageBox>
 
+#include <algorithm>
 #include <utility>
 
 namespace zembrik {
@@ -48,10 +50,12 @@ bool BrowserLauncher::isRunning() const
     return m_process != nullptr;
 }
 
-void BrowserLauncher::show(unsigned long userTime)
+void BrowserLauncher::show(QWindow *from, unsigned long userTime)
 {
-    // On X11 the click's time goes to the browser as a startup id, as launchers hand it on; it
-    // is what the window manager weighs before it gives another program's window the focus.
+    // What the desktop weighs before it gives another program's window the focus: on X11 the
+    // click's time, handed on as a startup id as launchers do; on Wayland a token the compositor
+    // makes for the click. It goes to the browser as one word of a line; a token that is not
+    // one is not handed on.
     QByteArray activation;
     if (userTime != 0 && x11::available())
         activation = QStringLiteral("zembrik%1-%2_TIME%3")
@@ -59,6 +63,11 @@ void BrowserLauncher::show(unsigned long userTime)
                              .arg(++m_sequence)
                              .arg(userTime)
                              .toLatin1();
+    else if (from && wayland::available())
+        activation = wayland::activationToken(from);
+    if (!std::all_of(activation.cbegin(), activation.cend(),
+                     [](char c) { return c > ' ' && c < 127; }))
+        activation.clear();
     if (!m_process) {
         start(activation);
         return;

@@ -1,5 +1,6 @@
 #include "activation.h"
 
+#include "ui/common/wayland.h"
 #include "ui/common/x11.h"
 
 #include <QtCore/QByteArray>
@@ -19,7 +20,8 @@ std::uint32_t userTime(const QByteArray &activation)
 
 void activate(QWidget *window, const QByteArray &activation)
 {
-    if (!x11::activate(window, userTime(activation)))
+    if (!x11::activate(window, userTime(activation))
+        && !wayland::activate(window->windowHandle(), activation))
         window->activateWindow();
 }
 
