@@ -1,8 +1,9 @@
 #include "browserlauncher.h"
 
+#include "activationtoken.h"
+
 #include "ui/common/appinfo.h"
 #include "ui/common/browserprotocol.h"
-#include "ui/common/wayland.h"
 #include "ui/common/x11.h"
 
 #include <QtCore/QCoreApplication>
@@ -63,8 +64,8 @@ void BrowserLauncher::show(QWindow *from, unsigned long userTime)
                              .arg(++m_sequence)
                              .arg(userTime)
                              .toLatin1();
-    else if (from && wayland::available())
-        activation = wayland::activationToken(from);
+    else if (from)
+        activation = waylandActivationToken(from);
     if (!std::all_of(activation.cbegin(), activation.cend(),
                      [](char c) { return c > ' ' && c < 127; }))
         activation.clear();

@@ -1,9 +1,9 @@
 #include "activation.h"
 
-#include "ui/common/wayland.h"
 #include "ui/common/x11.h"
 
 #include <QtCore/QByteArray>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
@@ -20,9 +20,14 @@ std::uint32_t userTime(const QByteArray &activation)
 
 void activate(QWidget *window, const QByteArray &activation)
 {
-    if (!x11::activate(window, userTime(activation))
-        && !wayland::activate(window->windowHandle(), activation))
-        window->activateWindow();
+    if (x11::activate(window, userTime(activation)))
+        return;
+    // Qt's Wayland plugin hands the compositor the token it finds here when it activates a
+    // window, and takes it out again.
+    if (!activation.isEmpty()
+        && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", activation);
+    window->activateWindow();
 }
 
 // Activates the window once it is on the screen: a window manager passes over a request for a

@@ -1,9 +1,11 @@
-#include "wayland.h"
+#include "activationtoken.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 
 #if ZEMBRIK_HAVE_WAYLAND
+// Qt 6.4 makes tokens for its own windows alone, and gives its Wayland connection, seat and the
+// serial of the latest input only through its platform interface.
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <xdg-activation-v1-client-protocol.h>
@@ -11,7 +13,7 @@
 #include <cstring>
 #endif
 
-namespace zembrik::wayland {
+namespace zembrik {
 
 #if ZEMBRIK_HAVE_WAYLAND
 
@@ -81,8 +83,8 @@ public:
     }
 
 private:
-    static void global(void *data, wl_registry *registry, std::uint32_t name,
-                       const char *interface, std::uint32_t)
+    static void global(void *data, wl_registry *registry, std::uint32_t name, const char *interface,
+                       std::uint32_t)
     {
         auto *self = static_cast<Activation *>(data);
         if (!self->m_activation && std::strcmp(interface, xdg_activation_v1_interface.name) == 0)
@@ -107,17 +109,14 @@ private:
 
 wl_display *display()
 {
-    return available() ? static_cast<wl_display *>(integrationResource("wl_display")) : nullptr;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+            ? static_cast<wl_display *>(integrationResource("wl_display"))
+            : nullptr;
 }
 
 } // namespace
 
-bool available()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-QByteArray activationToken(QWindow *window)
+QByteArray waylandActivationToken(QWindow *window)
 {
     wl_display *connection = display();
     if (!connection)
@@ -127,42 +126,19 @@ QByteArray activationToken(QWindow *window)
         return {};
     // The serial of the person's latest press, which the compositor checks against the input
     // it gave this program: what makes the token worth honouring.
-    const auto serial = static_cast<std::uint32_t>(
-            reinterpret_cast<quintptr>(integrationResource("serial")));
+    const auto serial
+            = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(integrationResource("serial")));
     return activation.token(static_cast<wl_seat *>(integrationResource("wl_seat")), serial,
                             surface(window));
 }
 
-bool activate(QWindow *window, const QByteArray &token)
-{
-    wl_display *connection = display();
-    wl_surface *target = surface(window);
-    if (!connection || !target || token.isEmpty())
-        return false;
-    Activation activation(connection);
-    if (!activation.get())
-        return false;
-    xdg_activation_v1_activate(activation.get(), token.constData(), target);
-    return true;
-}
-
 #else
 
-bool available()
-{
-    return false;
-}
-
-QByteArray activationToken(QWindow *)
+QByteArray waylandActivationToken(QWindow *)
 {
     return {};
 }
 
-bool activate(QWindow *, const QByteArray &)
-{
-    return false;
-}
-
 #endif
 
-} // namespace zembrik::wayland
+} // namespace zembrik
