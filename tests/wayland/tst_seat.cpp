@@ -10,12 +10,17 @@
 #include "ui/common/twips.h"
 #include "ui/game/layout.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
+
+#include <signal.h>
 
 using namespace zembrik;
 
@@ -50,6 +55,35 @@ QPoint centreOf(const QRect &twips)
     return twipsToPixels(twips, dpi).center();
 }
 
+bool running(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == 0;
+}
+
+// A process and every process under it: the browser and the web engine's helpers.
+QList<qint64> family(qint64 pid)
+{
+    QList<qint64> found {pid};
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // pid (command) state ppid ...: the command may hold spaces, so read after it.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1].toLongLong() == found[i])
+                found << entry.toLongLong();
+        }
+    }
+    return found;
+}
+
+bool allEnded(const QList<qint64> &pids)
+{
+    return std::none_of(pids.cbegin(), pids.cend(), running);
+}
+
 } // namespace
 
 class TestSeat : public QObject
@@ -77,6 +111,9 @@ private slots:
     void exitEndsEverything_data();
     void exitEndsEverything();
     void commentsBrowser();
+    void browserBroughtBackFromAnotherWorkspace();
+    void browserKilledOrLeftOpen();
+    void browserOutlivesAKilledGame();
 
 private:
     sway::Window await(const QRegularExpression &title, int timeout = 10000);
@@ -93,6 +130,7 @@ private:
     int redPixels(const sway::Shot &screen, const QRect &twips) const;
     QRect openMenu(QPoint title);
     sway::Window openAbout();
+    sway::Window openBrowser(const sway::Window &about);
     bool liftCover();
     bool playFirstMove();
     QList<QRect> toolbarButtons(const sway::Window &container);
@@ -278,6 +316,12 @@ sway::Window TestSeat::openAbout()
     m_seat->key(QStringLiteral("alt+h"));
     m_seat->key(QStringLiteral("a"));
     return await(aboutTitle);
+}
+
+sway::Window TestSeat::openBrowser(const sway::Window &about)
+{
+    m_seat->click(about.toScreen(centreOf(aboutlayout::label1)));
+    return await(commentsPage, browserTimeout);
 }
 
 bool TestSeat::liftCover()
@@ -583,6 +627,93 @@ void TestSeat::commentsBrowser()
     QVERIFY(m_game.waitForFinished(10000));
     QCOMPARE(m_game.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(sway::windows().isEmpty(), 20000);
+}
+
+// The open browser moved to another workspace is brought back from there by the link, and
+// takes the keyboard.
+void TestSeat::browserBroughtBackFromAnotherWorkspace()
+{
+    const sway::Window about = openAbout();
+    QVERIFY(about.isValid());
+    const sway::Window container = openBrowser(about);
+    QVERIFY(container.isValid());
+    QVERIFY(!sway::run(QStringLiteral("swaymsg"),
+                       {QStringLiteral("[con_id=%1]").arg(container.id), QStringLiteral("move"),
+                        QStringLiteral("to"), QStringLiteral("workspace"), QStringLiteral("2")})
+                     .isNull());
+    QTRY_VERIFY(!sway::window(container.id).visible);
+    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
+    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
+    QTRY_VERIFY(sway::window(container.id).focused);
+    QVERIFY(sway::window(container.id).visible);
+}
+
+// A browser that was killed is started afresh by the next click, and the game plays on. The
+// game's windows closed leave the browser open, and closing it then ends the program, with
+// nothing of it left running.
+void TestSeat::browserKilledOrLeftOpen()
+{
+    const sway::Window about = openAbout();
+    QVERIFY(about.isValid());
+    sway::Window container = openBrowser(about);
+    QVERIFY(container.isValid());
+    QVERIFY(container.pid != m_game.processId());
+
+    const QList<qint64> killed = family(container.pid);
+    QCOMPARE(::kill(pid_t(container.pid), SIGKILL), 0);
+    QTRY_VERIFY(allEnded(killed));
+    QTRY_VERIFY(gone(containerTitle));
+    QVERIFY(m_game.state() == QProcess::Running);
+    container = openBrowser(about);
+    QVERIFY(container.isValid());
+    QVERIFY(!killed.contains(container.pid));
+
+    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
+    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    QVERIFY(m_seat->key(QStringLiteral("Escape")));
+    QTRY_VERIFY(gone(aboutTitle));
+    QVERIFY(playFirstMove());
+    QVERIFY(sway::close(sway::window(gameTitle)));
+    QTRY_VERIFY(gone(gameTitle));
+    QTest::qWait(1000); // time enough for the browser to follow, were it to
+    QVERIFY(sway::window(container.id).isValid());
+    QVERIFY(m_game.state() == QProcess::Running); // the program lives on in its browser
+
+    const QList<qint64> browser = family(container.pid);
+    QVERIFY(sway::close(sway::window(container.id)));
+    QVERIFY(m_game.waitForFinished(20000));
+    QCOMPARE(m_game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_game.exitCode(), 0);
+    QTRY_VERIFY(allEnded(browser));
+}
+
+// With the game killed, the browser stays usable until the person closes it.
+void TestSeat::browserOutlivesAKilledGame()
+{
+    const sway::Window about = openAbout();
+    QVERIFY(about.isValid());
+    const sway::Window container = openBrowser(about);
+    QVERIFY(container.isValid());
+    const QList<qint64> browser = family(container.pid);
+    m_game.kill();
+    QVERIFY(m_game.waitForFinished());
+    QTRY_VERIFY(gone(gameTitle));
+    QTest::qWait(1000);
+    QVERIFY(sway::window(container.id).isValid());
+
+    // Still answering the person: its address box takes a typed address.
+    PageServer server;
+    QVERIFY(m_seat->click(container.toScreen(QPoint(container.rect.width() / 2, 200))));
+    QTRY_VERIFY(sway::window(container.id).focused);
+    QVERIFY(m_seat->key(QStringLiteral("alt+a")));
+    QVERIFY(m_seat->key(QStringLiteral("ctrl+a")));
+    QVERIFY(m_seat->type(server.url(QStringLiteral("/a"))));
+    QVERIFY(m_seat->key(QStringLiteral("Return")));
+    QVERIFY(await(pageTitle(QStringLiteral("A")), browserTimeout).isValid());
+
+    QVERIFY(sway::close(sway::window(container.id)));
+    QTRY_VERIFY_WITH_TIMEOUT(allEnded(browser), 20000);
 }
 
 // The toolbar's buttons, found by their pictures: the runs of columns where, in the toolbar's

@@ -30,8 +30,7 @@ void activate(QWidget *window, const QByteArray &activation)
     window->activateWindow();
 }
 
-// Activates the window once it is on the screen: a window manager passes over a request for a
-// window it has not mapped yet.
+// Activates the window once it is on the screen.
 class ActivateWhenExposed : public QObject
 {
 public:
@@ -64,6 +63,11 @@ void bringForward(QWidget *window, const QByteArray &activation)
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
+    activate(window, activation);
+}
+
+void bringForwardOnceShown(QWidget *window, const QByteArray &activation)
+{
     if (window->windowHandle() && window->windowHandle()->isExposed())
         activate(window, activation);
     else

@@ -46,9 +46,12 @@ void BrowserProgram::show(const QByteArray &activation)
     // The web view goes in before the container is first shown: added to a shown window, it
     // makes the toolkit remake that window's native window, which loses the maximised state.
     m_container->addChild(m_browser);
-    if (newContainer)
+    if (newContainer) {
         m_container->showMaximized();
-    bringForward(m_container, activation);
+        bringForwardOnceShown(m_container, activation);
+    } else {
+        bringForward(m_container, activation);
+    }
     m_browser->load();
 }
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <optional>
 #endif
 
 namespace zembrik::x11 {
@@ -49,6 +51,37 @@ bool supported(xcb_connection_t *connection, xcb_window_t root, const char *name
     return found;
 }
 
+constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+
+// A window's CARDINAL property, where it has one.
+std::optional<std::uint32_t> cardinal(xcb_connection_t *connection, xcb_window_t window,
+                                      xcb_atom_t property)
+{
+    const xcb_get_property_cookie_t cookie
+            = xcb_get_property(connection, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::optional<std::uint32_t> value;
+    if (reply && xcb_get_property_value_length(reply) == sizeof(std::uint32_t))
+        value = *static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return value;
+}
+
+// A request about WINDOW to the window manager, which listens on the root window.
+void sendToRoot(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window,
+                xcb_atom_t type, std::initializer_list<std::uint32_t> data)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
 } // namespace
 
 bool available()
@@ -77,18 +110,20 @@ bool activate(QWidget *window, std::uint32_t userTime)
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!supported(c, screen->root, "_NET_ACTIVE_WINDOW"))
         return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // A window left on another desktop comes to the person's, as toolkits present a window:
+    // window managers give an application's window the focus on the current desktop alone.
+    if (supported(c, screen->root, "_NET_WM_DESKTOP")) {
+        const std::optional<std::uint32_t> current
+                = cardinal(c, screen->root, atom(c, "_NET_CURRENT_DESKTOP"));
+        const std::optional<std::uint32_t> desktop = cardinal(c, id, atom(c, "_NET_WM_DESKTOP"));
+        if (current && desktop && *desktop != *current && *desktop != allDesktops)
+            sendToRoot(c, screen->root, id, atom(c, "_NET_WM_DESKTOP"), {*current, 1});
+    }
     // Qt's own request carries the time of this program's last event, older than the click in
     // the game that asked for the window; the window manager would take it for focus stealing.
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(window->winId());
-    event.type = atom(c, "_NET_ACTIVE_WINDOW");
-    event.data.data32[0] = 1; // from an application
-    event.data.data32[1] = userTime;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    // The 1 says the request comes from an application.
+    sendToRoot(c, screen->root, id, atom(c, "_NET_ACTIVE_WINDOW"), {1, userTime});
     xcb_flush(c);
     return true;
 }

@@ -92,6 +92,21 @@ cat "$work/titles"
 [[ $(xdotool search --onlyvisible --name '^Zembrik Comments' | wc -l) == 1 ]] \
     || fail "a second container opened"
 
+echo "--- minimised, or on another desktop, it is brought back from there"
+bring_back() { # FROM
+    xdotool windowactivate --sync "$about"
+    eventually is_active "$about" || fail "the About dialog did not come forward"
+    click_comments_link "$about"
+    eventually is_active "$container" || fail "the browser did not come back from $1"
+}
+xdotool windowminimize --sync "$container"
+bring_back "its minimised state"
+xdotool set_desktop_for_window "$container" 1
+bring_back "another desktop"
+xdotool set_desktop_for_window "$container" 0 set_desktop 0
+[[ $(xdotool search --onlyvisible --name '^Zembrik Comments' | wc -l) == 1 ]] \
+    || fail "a second container opened"
+
 echo "--- killed, the browser is started afresh by the next click, and the game plays on"
 browsers=$(family "$browser")
 kill -9 "$browser"
