@@ -592,13 +592,10 @@ void TestSeat::commentsBrowser()
     const qsizetype titlesBefore = containerTitles().size();
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
     QTRY_VERIFY(sway::window(container.id).focused);
-    // Nothing is loaded again: a reload would show its working title by now. (Coming forward,
-    // the toolkit's MDI child puts its caption back into the container's title, which can show
-    // the container's own caption for a moment.)
+    // Nor is its title touched: a reload would show in it by now.
     QTest::qWait(1000);
     const QStringList retitled = containerTitles().mid(titlesBefore);
-    QVERIFY2(!retitled.contains(QStringLiteral("Zembrik Comments - [Working...]")),
-             qPrintable(retitled.join(QLatin1String(" | "))));
+    QVERIFY2(retitled.isEmpty(), qPrintable(retitled.join(QLatin1String(" | "))));
     QCOMPARE(sway::window(container.id).title, QStringLiteral("Zembrik Comments - [Page A]"));
     const QList<sway::Window> open = sway::windows();
     QCOMPARE(std::count_if(open.cbegin(), open.cend(),

@@ -6,6 +6,7 @@
 #include "ui/common/systemcolors.h"
 #include "ui/common/twips.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -28,6 +29,12 @@ MDIForm1::MDIForm1()
     setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
     m_area = new QMdiArea(this);
     m_area->setBackground(systemColor(SystemColor::AppWorkspace));
+    // The area follows the program's activation through the application: it deactivates its
+    // active child when another program takes the focus, and activates it again when this one
+    // gets it back, and a maximised child then takes its caption out of this window's title and
+    // puts it back, showing this window's caption alone for a moment. The child stays active
+    // in its own window instead, which is what it holds.
+    qApp->removeEventFilter(m_area);
     setCentralWidget(m_area);
     // The restored size; where it first appears is the window system's choice.
     resize(twipsToPixels(QRect(QPoint(), browserlayout::containerClient), layoutDpi(this)).size());
