@@ -7,7 +7,7 @@ packages=(
     # toolchain
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     # libraries
-    qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev wayland-protocols qt6-wayland qt6-webengine-dev qt6-svg-dev
+    qt6-base-dev libxcb1-dev libwayland-dev wayland-protocols qt6-wayland qt6-webengine-dev qt6-svg-dev
     libcanberra-dev libgl-dev
     # the GL driver that the comments browser loads, and what its benchmarks watch windows with
     libgl1-mesa-dri libxcb-damage0-dev libxcb-xtest0-dev

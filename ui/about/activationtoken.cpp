@@ -1,15 +1,12 @@
 #include "activationtoken.h"
 
 #include <QtGui/QGuiApplication>
-#include <QtGui/QWindow>
 
 #if ZEMBRIK_HAVE_WAYLAND
-// Qt 6.4 makes tokens for its own windows alone, and gives its Wayland connection, seat and the
-// serial of the latest input only through its platform interface.
-#include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <xdg-activation-v1-client-protocol.h>
 
+#include <cstdint>
 #include <cstring>
 #endif
 
@@ -19,65 +16,47 @@ namespace zembrik {
 
 namespace {
 
-void *integrationResource(const char *name)
-{
-    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    return native ? native->nativeResourceForIntegration(name) : nullptr;
-}
-
-wl_surface *surface(QWindow *window)
-{
-    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    return native && window && window->handle()
-            ? static_cast<wl_surface *>(native->nativeResourceForWindow("surface", window))
-            : nullptr;
-}
-
-// The compositor's xdg_activation_v1 on an event queue of our own on Qt's connection, so that
-// waiting for the compositor's answers never dispatches Qt's events under it.
-class Activation
+// A connection of our own to the compositor the program runs on: Qt 6.4's public API gives
+// neither its own connection nor the serials of the input it has had. So the token carries no
+// click: a compositor that honours only tokens made from the person's input leaves the browser
+// where it is, or marks it as wanting attention.
+class Connection
 {
 public:
-    explicit Activation(wl_display *display)
-        : m_display(display)
-        , m_queue(wl_display_create_queue(display))
-        , m_wrapper(static_cast<wl_display *>(wl_proxy_create_wrapper(display)))
+    Connection()
+        : m_display(wl_display_connect(nullptr))
     {
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(m_wrapper), m_queue);
-        m_registry = wl_display_get_registry(m_wrapper);
+        if (!m_display)
+            return;
+        m_registry = wl_display_get_registry(m_display);
         wl_registry_add_listener(m_registry, &registryListener, this);
-        wl_display_roundtrip_queue(m_display, m_queue);
+        wl_display_roundtrip(m_display);
     }
 
-    ~Activation()
+    ~Connection()
     {
         if (m_activation)
             xdg_activation_v1_destroy(m_activation);
-        wl_registry_destroy(m_registry);
-        wl_proxy_wrapper_destroy(m_wrapper);
-        // Whatever is still to be said goes out before the queue it was sent from is gone.
-        wl_display_flush(m_display);
-        wl_event_queue_destroy(m_queue);
+        if (m_registry)
+            wl_registry_destroy(m_registry);
+        if (m_display)
+            wl_display_disconnect(m_display);
     }
 
-    Activation(const Activation &) = delete;
-    Activation &operator=(const Activation &) = delete;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
-    xdg_activation_v1 *get() const { return m_activation; }
-
-    QByteArray token(wl_seat *seat, std::uint32_t serial, wl_surface *surface)
+    QByteArray token()
     {
+        if (!m_activation)
+            return {};
         xdg_activation_token_v1 *request = xdg_activation_v1_get_activation_token(m_activation);
         QByteArray token;
         xdg_activation_token_v1_add_listener(request, &tokenListener, &token);
-        if (seat && serial != 0)
-            xdg_activation_token_v1_set_serial(request, serial, seat);
-        if (surface)
-            xdg_activation_token_v1_set_surface(request, surface);
         xdg_activation_token_v1_commit(request);
         // The compositor answers the commit at once, so the token is there after one round
-        // trip; a compositor that never answers leaves it empty rather than holding the game.
-        wl_display_roundtrip_queue(m_display, m_queue);
+        // trip; one that does not answer leaves it empty rather than holding the game.
+        wl_display_roundtrip(m_display);
         xdg_activation_token_v1_destroy(request);
         return token;
     }
@@ -86,7 +65,7 @@ private:
     static void global(void *data, wl_registry *registry, std::uint32_t name, const char *interface,
                        std::uint32_t)
     {
-        auto *self = static_cast<Activation *>(data);
+        auto *self = static_cast<Connection *>(data);
         if (!self->m_activation && std::strcmp(interface, xdg_activation_v1_interface.name) == 0)
             self->m_activation = static_cast<xdg_activation_v1 *>(
                     wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
@@ -101,40 +80,22 @@ private:
     static constexpr xdg_activation_token_v1_listener tokenListener {done};
 
     wl_display *m_display;
-    wl_event_queue *m_queue;
-    wl_display *m_wrapper;
     wl_registry *m_registry = nullptr;
     xdg_activation_v1 *m_activation = nullptr;
 };
 
-wl_display *display()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-            ? static_cast<wl_display *>(integrationResource("wl_display"))
-            : nullptr;
-}
-
 } // namespace
 
-QByteArray waylandActivationToken(QWindow *window)
+QByteArray waylandActivationToken()
 {
-    wl_display *connection = display();
-    if (!connection)
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return {};
-    Activation activation(connection);
-    if (!activation.get())
-        return {};
-    // The serial of the person's latest press, which the compositor checks against the input
-    // it gave this program: what makes the token worth honouring.
-    const auto serial
-            = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(integrationResource("serial")));
-    return activation.token(static_cast<wl_seat *>(integrationResource("wl_seat")), serial,
-                            surface(window));
+    return Connection().token();
 }
 
 #else
 
-QByteArray waylandActivationToken(QWindow *)
+QByteArray waylandActivationToken()
 {
     return {};
 }

@@ -6,7 +6,6 @@
 #include <optional>
 
 class QProcess;
-class QWindow;
 
 namespace zembrik {
 
@@ -25,9 +24,9 @@ public:
     explicit BrowserLauncher(const QString &program, QObject *parent = nullptr);
     ~BrowserLauncher() override;
 
-    /// Opens the browser, or brings the open one forward, for the click in window FROM that
-    /// asked for it, at the window system's time userTime (none: not asked by a click).
-    void show(QWindow *from = nullptr, unsigned long userTime = 0);
+    /// Opens the browser, or brings the open one forward. userTime is the window system's time
+    /// of the click that asked for it (0: none).
+    void show(unsigned long userTime = 0);
     /// Tells the browser to close its windows.
     void closeBrowser();
     /// Waits for the browser to end: a moment when it has been told to close, otherwise however

@@ -188,8 +188,7 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_label1 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && m_label1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        BrowserLauncher::instance().show(windowHandle(),
-                                         static_cast<QMouseEvent *>(event)->timestamp());
+        BrowserLauncher::instance().show(static_cast<QMouseEvent *>(event)->timestamp());
         return true;
     }
     return QDialog::eventFilter(watched, event);
