@@ -6,6 +6,8 @@
 #include "ui/common/systemcolors.h"
 #include "ui/common/twips.h"
 
+#include <QtGui/QHideEvent>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -42,9 +44,34 @@ MDIForm1::MDIForm1()
 
 MDIForm1::~MDIForm1() = default;
 
+namespace {
+
+// A maximised child takes its caption out of the container's title when it is hidden, and puts
+// it back when shown. Hidden and shown with the container, as it is minimised and restored (the
+// window system's doing, so spontaneous), it stays as it is: the title keeps the caption, which
+// is what a task bar shows of a minimised container.
+class ChildWindow : public QMdiSubWindow
+{
+protected:
+    void hideEvent(QHideEvent *event) override
+    {
+        if (!event->spontaneous())
+            QMdiSubWindow::hideEvent(event);
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        if (!event->spontaneous())
+            QMdiSubWindow::showEvent(event);
+    }
+};
+
+} // namespace
+
 QMdiSubWindow *MDIForm1::addChild(QWidget *child)
 {
-    QMdiSubWindow *sub = m_area->addSubWindow(child);
+    auto *sub = new ChildWindow;
+    sub->setWidget(child);
+    m_area->addSubWindow(sub);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(child->windowIcon());
     sub->showMaximized();

@@ -99,8 +99,13 @@ bring_back() { # FROM
     click_comments_link "$about"
     eventually is_active "$container" || fail "the browser did not come back from $1"
 }
+title=$(xdotool getwindowname "$container")
 xdotool windowminimize --sync "$container"
+sleep 0.5 # as a task bar lists it, minimised
+[[ $(xdotool getwindowname "$container") == "$title" ]] \
+    || fail "minimised, its title became \"$(xdotool getwindowname "$container")\""
 bring_back "its minimised state"
+[[ $(xdotool getwindowname "$container") == "$title" ]] || fail "restored, its title changed"
 xdotool set_desktop_for_window "$container" 1
 bring_back "another desktop"
 xdotool set_desktop_for_window "$container" 0 set_desktop 0
