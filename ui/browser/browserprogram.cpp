@@ -62,10 +62,9 @@ void BrowserProgram::quit()
 
 void BrowserProgram::run(const QByteArray &command)
 {
-    const qsizetype blank = command.indexOf(' ');
-    const QByteArray verb = blank < 0 ? command : command.left(blank);
+    const auto [verb, activation] = browserprotocol::splitCommand(command);
     if (verb == browserprotocol::Show) {
-        show(command.mid(verb.size()).trimmed());
+        show(activation);
         // The game may be gone, killed even; the browser goes on without it.
         std::printf("%s\n", browserprotocol::Shown);
         std::fflush(stdout);

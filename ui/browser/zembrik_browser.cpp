@@ -71,13 +71,15 @@ int main(int argc, char *argv[])
     if (sandboxRefusesUs()) {
         // While the person reads why, the game's Exit still closes it, and its link brings the
         // message forward.
-        QObject::connect(&reader, &zembrik::CommandReader::command, &app,
-                         [](const QByteArray &command) {
-                             if (command == zembrik::browserprotocol::Quit)
-                                 QApplication::closeAllWindows();
-                             else if (QWidget *box = QApplication::activeModalWidget())
-                                 zembrik::bringForward(box, command.mid(command.indexOf(' ') + 1));
-                         });
+        QObject::connect(
+                &reader, &zembrik::CommandReader::command, &app, [](const QByteArray &command) {
+                    const auto [verb, activation] = zembrik::browserprotocol::splitCommand(command);
+                    if (verb == zembrik::browserprotocol::Quit)
+                        QApplication::closeAllWindows();
+                    else if (QWidget *box = QApplication::activeModalWidget();
+                             box && verb == zembrik::browserprotocol::Show)
+                        zembrik::bringForward(box, activation);
+                });
         QMessageBox::warning(nullptr, QString::fromLatin1(zembrik::AppTitle),
                              QCoreApplication::translate(
                                      "zembrik",

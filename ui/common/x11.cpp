@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 #endif
 
 namespace zembrik::x11 {
@@ -34,21 +35,19 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return result;
 }
 
-// Whether the window manager says it takes the request or hint NAME.
-bool supported(xcb_connection_t *connection, xcb_window_t root, const char *name)
+// The requests and hints the window manager says it takes.
+std::vector<xcb_atom_t> supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root)
 {
-    const xcb_atom_t wanted = atom(connection, name);
     const xcb_get_property_cookie_t cookie = xcb_get_property(
             connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
-    bool found = false;
+    std::vector<xcb_atom_t> atoms;
     if (reply) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        found = std::find(atoms, atoms + count, wanted) != atoms + count;
+        const auto *first = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        atoms.assign(first, first + xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)));
     }
     std::free(reply);
-    return found;
+    return atoms;
 }
 
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
@@ -108,12 +107,16 @@ bool activate(QWidget *window, std::uint32_t userTime)
     if (!c)
         return false;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!supported(c, screen->root, "_NET_ACTIVE_WINDOW"))
+    const std::vector<xcb_atom_t> supported = supportedByWindowManager(c, screen->root);
+    const auto takes = [&](const char *name) {
+        return std::find(supported.begin(), supported.end(), atom(c, name)) != supported.end();
+    };
+    if (!takes("_NET_ACTIVE_WINDOW"))
         return false;
     const auto id = static_cast<xcb_window_t>(window->winId());
     // A window left on another desktop comes to the person's, as toolkits present a window:
     // window managers give an application's window the focus on the current desktop alone.
-    if (supported(c, screen->root, "_NET_WM_DESKTOP")) {
+    if (takes("_NET_WM_DESKTOP")) {
         const std::optional<std::uint32_t> current
                 = cardinal(c, screen->root, atom(c, "_NET_CURRENT_DESKTOP"));
         const std::optional<std::uint32_t> desktop = cardinal(c, id, atom(c, "_NET_WM_DESKTOP"));
