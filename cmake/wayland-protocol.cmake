@@ -1,7 +1,6 @@
 # zembrik_add_wayland_protocol(TARGET XML): the client side of a Wayland protocol, generated
 # from its definition by wayland-scanner at build time, built into TARGET. The generated header
 # is found as <NAME-client-protocol.h>.
-include_guard(GLOBAL)
 find_package(PkgConfig REQUIRED)
 pkg_get_variable(ZEMBRIK_WAYLAND_SCANNER wayland-scanner wayland_scanner)
 
