@@ -42,7 +42,7 @@ void BM_CompMove(benchmark::State &state, const Board &position)
     for (auto _ : state) {
         Game game(view, position);
         game.comp_move();
-        benchmark::DoNotOptimize(game.cells());
+        benchmark::DoNotOptimize(game); // the whole game, as the move left it
     }
 }
 BENCHMARK_CAPTURE(BM_CompMove, first_move, firstMove);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    cmake ninja-build g++ clang libclang-rt-dev pkg-config
     # libraries
     qt6-base-dev libxcb1-dev libwayland-dev wayland-protocols qt6-wayland qt6-webengine-dev qt6-svg-dev
     libcanberra-dev libgl-dev
@@ -16,7 +16,7 @@ packages=(
     # a Wayland compositor with a seat, and a client of ours that drives it
     sway grim libxkbcommon-dev
     # window-manager hints and the accessibility bus, seen as a desktop sees them
-    openbox x11-utils xtrace at-spi2-core dbus python3-pyatspi
+    openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # building the packages again, later, and telling two builds apart where they differ
