@@ -145,9 +145,17 @@ void BrowserLauncher::failedToStart(const QString &reason)
         std::exchange(m_process, nullptr)->deleteLater();
     }
     emit unavailable();
-    QMessageBox::warning(
-            nullptr, QString::fromLatin1(AppTitle),
-            tr("The comments browser is unavailable: it could not be started.\n\n%1").arg(reason));
+    // Said from the event loop, never from inside the process's own signal (which may come from
+    // inside its start()): the message box's loop would delete the process under it.
+    QMetaObject::invokeMethod(
+            this,
+            [reason] {
+                QMessageBox::warning(nullptr, QString::fromLatin1(AppTitle),
+                                     tr("The comments browser is unavailable: it could not be "
+                                        "started.\n\n%1")
+                                             .arg(reason));
+            },
+            Qt::QueuedConnection);
 }
 
 void BrowserLauncher::closeBrowser()
