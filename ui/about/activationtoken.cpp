@@ -16,21 +16,49 @@ namespace zembrik {
 
 namespace {
 
-// A connection of our own to the compositor the program runs on: Qt 6.4's public API gives
-// neither its own connection nor the serials of the input it has had. So the token carries no
-// click: a compositor that honours only tokens made from the person's input leaves the browser
-// where it is, or marks it as wanting attention.
+// The click the token is for: Qt's own connection, with the seat and serial of the input it had
+// last, so that the compositor can tell the request comes from the person. Qt 6.4's public API
+// gives none of it; there the game asks over a connection of its own and the token carries no
+// click, which a compositor that honours only tokens made from input may refuse (it leaves the
+// browser where it is, or marks it as wanting attention).
+struct Click
+{
+    wl_display *display = nullptr; // none: ask over a connection of our own
+    wl_seat *seat = nullptr;
+    std::uint32_t serial = 0;
+};
+
+Click lastClick()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    if (auto *wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>())
+        return {wayland->display(), wayland->lastInputSeat(), wayland->lastInputSerial()};
+#endif
+    return {};
+}
+
 class Connection
 {
 public:
-    Connection()
-        : m_display(wl_display_connect(nullptr))
+    explicit Connection(const Click &click)
+        : m_click(click)
     {
+        if (click.display) {
+            // A queue of our own on Qt's connection: our round trips dispatch none of Qt's
+            // events, and Qt's dispatching none of ours.
+            m_display = click.display;
+            m_queue = wl_display_create_queue(m_display);
+            m_wrapper = static_cast<wl_display *>(wl_proxy_create_wrapper(m_display));
+            wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(m_wrapper), m_queue);
+        } else {
+            m_ownDisplay = wl_display_connect(nullptr);
+            m_display = m_ownDisplay;
+        }
         if (!m_display)
             return;
-        m_registry = wl_display_get_registry(m_display);
+        m_registry = wl_display_get_registry(m_wrapper ? m_wrapper : m_display);
         wl_registry_add_listener(m_registry, &registryListener, this);
-        wl_display_roundtrip(m_display);
+        roundtrip();
     }
 
     ~Connection()
@@ -39,8 +67,12 @@ public:
             xdg_activation_v1_destroy(m_activation);
         if (m_registry)
             wl_registry_destroy(m_registry);
-        if (m_display)
-            wl_display_disconnect(m_display);
+        if (m_wrapper)
+            wl_proxy_wrapper_destroy(m_wrapper);
+        if (m_queue)
+            wl_event_queue_destroy(m_queue);
+        if (m_ownDisplay)
+            wl_display_disconnect(m_ownDisplay);
     }
 
     Connection(const Connection &) = delete;
@@ -53,15 +85,25 @@ public:
         xdg_activation_token_v1 *request = xdg_activation_v1_get_activation_token(m_activation);
         QByteArray token;
         xdg_activation_token_v1_add_listener(request, &tokenListener, &token);
+        if (m_click.seat)
+            xdg_activation_token_v1_set_serial(request, m_click.serial, m_click.seat);
         xdg_activation_token_v1_commit(request);
         // The compositor answers the commit at once, so the token is there after one round
         // trip; one that does not answer leaves it empty rather than holding the game.
-        wl_display_roundtrip(m_display);
+        roundtrip();
         xdg_activation_token_v1_destroy(request);
         return token;
     }
 
 private:
+    void roundtrip()
+    {
+        if (m_queue)
+            wl_display_roundtrip_queue(m_display, m_queue);
+        else
+            wl_display_roundtrip(m_display);
+    }
+
     static void global(void *data, wl_registry *registry, std::uint32_t name, const char *interface,
                        std::uint32_t)
     {
@@ -79,7 +121,11 @@ private:
     static constexpr wl_registry_listener registryListener {global, globalRemove};
     static constexpr xdg_activation_token_v1_listener tokenListener {done};
 
-    wl_display *m_display;
+    const Click m_click;
+    wl_display *m_ownDisplay = nullptr;
+    wl_display *m_display = nullptr;
+    wl_event_queue *m_queue = nullptr;
+    wl_display *m_wrapper = nullptr;
     wl_registry *m_registry = nullptr;
     xdg_activation_v1 *m_activation = nullptr;
 };
@@ -90,7 +136,7 @@ QByteArray waylandActivationToken()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return {};
-    return Connection().token();
+    return Connection(lastClick()).token();
 }
 
 #else
