@@ -65,8 +65,11 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 echo "in-release: making a fresh $release root in $root"
-# The release's main, updates and security archives, as a fresh install has them.
-mmdebstrap --mode=root --variant=apt --include=ca-certificates,git --quiet "$release" "$root"
+# The release's main, updates and security archives, as a fresh install has them. A root that is
+# thrown away afterwards need not survive a power cut: dpkg skips its syncs, as build daemons'
+# roots do, which makes installing several times faster.
+mmdebstrap --mode=root --variant=apt --include=ca-certificates,git --dpkgopt=force-unsafe-io \
+    --quiet "$release" "$root"
 [[ -s $root/etc/resolv.conf ]] || cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # The tree: a clone of its commits, with the working tree's changes laid over it.
