@@ -71,9 +71,11 @@ def application():
     return None
 
 
+# Roles are compared by their constants, not their names: newer AT-SPI (Debian 13's) names a push
+# button "button".
 def window(app, role, name):
     for child in children(app):
-        if child.getRoleName() == role and child.name == name:
+        if child.getRole() == role and child.name == name:
             return child
     return None
 
@@ -98,12 +100,13 @@ def main():
 
 def check(program):
     app = eventually(application, 'the program is not on the accessibility bus')
-    main_window = eventually(lambda: window(app, 'frame', 'Zembrik'), 'no game window "Zembrik"')
+    main_window = eventually(lambda: window(app, pyatspi.ROLE_FRAME, 'Zembrik'),
+                             'no game window "Zembrik"')
 
     # The nine cells, as pictures named by their square and what it holds.
     def cells():
         found = {c.name.split(',')[0]: c for c in descendants(main_window)
-                 if c.getRoleName() == 'image'}
+                 if c.getRole() == pyatspi.ROLE_IMAGE}
         return [found.get(name) for name in CELLS] if len(found) == 9 else None
     board = eventually(cells, 'the nine cells are not there as named pictures')
 
@@ -116,12 +119,13 @@ def check(program):
         print('read: %s; %s' % (state, ', '.join(wanted)))
 
     expect({}, 'Your move')
-    buttons = [c for c in descendants(main_window) if c.getRoleName() == 'push button']
+    buttons = [c for c in descendants(main_window)
+               if c.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     if [b.name for b in buttons] != ['Instructions... Double Click the space you want. '
                                      'Click this button to begin.']:
         fail('instructions button read as %s' % [b.name for b in buttons])
     cover = [c for c in descendants(main_window)
-             if c.getRoleName() == 'label' and showing(c) and not c.name]
+             if c.getRole() == pyatspi.ROLE_LABEL and showing(c) and not c.name]
     print('instructions button: "%s"' % buttons[0].name)
 
     if 'Press' not in actions(buttons[0]):
@@ -147,7 +151,8 @@ def check(program):
     expect({}, 'Your move')
 
     # Menus and their access keys.
-    items = {c.name: c for c in descendants(main_window) if c.getRoleName() == 'menu item'}
+    items = {c.name: c for c in descendants(main_window)
+             if c.getRole() == pyatspi.ROLE_MENU_ITEM}
     keys = {name: actions(item) for name, item in items.items()}
     print('menu keys: %s' % keys)
     for name, key in [('File', 'Alt+F'), ('Help', 'Alt+H'), ('New', 'F2'), ('Exit', 'Alt+X'),
@@ -157,10 +162,10 @@ def check(program):
 
     # The About dialog, opened as a screen reader would: through the menu item's action.
     press(items['About...'])
-    about = eventually(lambda: window(app, 'dialog', 'About Zembrik')
-                       or window(app, 'frame', 'About Zembrik'), 'no About dialog')
-    controls = [(c.getRoleName(), c.name) for c in descendants(about)]
-    print('About dialog: %s' % controls)
+    about = eventually(lambda: window(app, pyatspi.ROLE_DIALOG, 'About Zembrik')
+                       or window(app, pyatspi.ROLE_FRAME, 'About Zembrik'), 'no About dialog')
+    controls = [(c.getRole(), c.name) for c in descendants(about)]
+    print('About dialog: %s' % [(c.getRoleName(), c.name) for c in descendants(about)])
     for label in ['Zembrik', 'Version 2.5.8',
                   'A fun game in the form of classic tic tac toe that never seems to end.',
                   '*If you can beat this game or have any comments, email me via the link on '
@@ -168,14 +173,14 @@ def check(program):
                   'Warning: ... This game is strangely addictive.  Persons compelled to beat '
                   'the game may experience unknown frustration.  Please discontinue play if '
                   'such side effects are experienced.']:
-        if ('label', label) not in controls:
+        if (pyatspi.ROLE_LABEL, label) not in controls:
             fail('About dialog without the text "%s"' % label)
-    if ('image', 'Program icon') not in controls:
+    if (pyatspi.ROLE_IMAGE, 'Program icon') not in controls:
         fail('the icon has no name')
-    links = [c for c in descendants(about) if c.getRoleName() == 'link']
+    links = [c for c in descendants(about) if c.getRole() == pyatspi.ROLE_LINK]
     if len(links) != 1 or not links[0].name or 'Press' not in actions(links[0]):
         fail('the address is not a link that can be followed')
-    found = {c.name: c for c in descendants(about) if c.getRoleName() == 'push button'}
+    found = {c.name: c for c in descendants(about) if c.getRole() == pyatspi.ROLE_PUSH_BUTTON}
     if sorted(found) != ['OK', 'System Info...']:
         fail('About buttons read as %s' % sorted(found))
     if 'Alt+S' not in actions(found['System Info...']).values():
@@ -189,15 +194,17 @@ def check_click_then_double_click(program):
     # One click lifts the cover; a double-click on b2, under the button, follows at once. The
     # server pairs b2's first click with the button's, yet the double-click plays b2.
     app = eventually(application, 'the program is not on the accessibility bus')
-    main_window = eventually(lambda: window(app, 'frame', 'Zembrik'), 'no game window "Zembrik"')
+    main_window = eventually(lambda: window(app, pyatspi.ROLE_FRAME, 'Zembrik'),
+                             'no game window "Zembrik"')
     button = eventually(lambda: next((c for c in descendants(main_window)
-                                      if c.getRoleName() == 'push button'), None),
+                                      if c.getRole() == pyatspi.ROLE_PUSH_BUTTON), None),
                         'no instructions button')
     x, y, width, height = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     subprocess.run(['xdotool', 'mousemove', str(x + width // 2), str(y + height // 2),
                     'click', '1', 'sleep', '0.1', 'click', '--repeat', '2', '--delay', '80', '1'],
                    check=True)
-    eventually(lambda: any(c.getRoleName() == 'image' and fresh(c).name == 'b2, your piece'
+    eventually(lambda: any(c.getRole() == pyatspi.ROLE_IMAGE
+                           and fresh(c).name == 'b2, your piece'
                            for c in descendants(main_window)),
                'the double-click right after the button did not play b2')
     print('read: b2, your piece, after a click on the button and a double-click at once')
