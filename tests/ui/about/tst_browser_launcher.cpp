@@ -7,6 +7,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void showWhileItEnds_data();
     void showWhileItEnds();
     void exitWhileItStartsLetsItClose();
+    void clickTimeIsHandedOn();
 
 private:
     QString program(const QByteArray &script);
@@ -184,6 +186,37 @@ done)sh");
     QTest::qWait(300); // a message would be up by now
     QCOMPARE(unavailable.size(), 0);
     QCOMPARE(box.seen, 0);
+}
+
+void TestBrowserLauncher::clickTimeIsHandedOn()
+{
+    // On X11 a window manager that prevents focus stealing gives the browser's window the focus
+    // only for a click newer than the person's latest input elsewhere: the game hands on the
+    // click's time, as a launcher does, in the startup id and in each show.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("The click's time is handed on on X11 (the test tst_browser_launcher_x11)");
+    const QString path = program(R"sh(echo "$DESKTOP_STARTUP_ID" >"${0%/*}/heard"
+while read -r verb activation && [ "$verb" = show ]; do
+    echo "$activation" >>"${0%/*}/heard"
+    echo shown
+done)sh");
+    BrowserLauncher launcher(path);
+    QSignalSpy shown(&launcher, &BrowserLauncher::shown);
+    launcher.show(1234);
+    QTRY_COMPARE(shown.size(), 1);
+    launcher.show(5678);
+    QTRY_COMPARE(shown.size(), 2);
+    launcher.closeBrowser();
+    launcher.waitForBrowser();
+
+    QFile file(m_dir.filePath(QStringLiteral("heard")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> heard = file.readAll().chopped(1).split('\n'); // one a line
+    QCOMPARE(heard.size(), 3);
+    const QByteArrayList times {"_TIME1234", "_TIME1234", "_TIME5678"};
+    for (qsizetype i = 0; i < heard.size(); ++i)
+        QVERIFY2(heard[i].endsWith(times[i]),
+                 qPrintable(QStringLiteral("heard \"%1\" for %2").arg(heard[i], times[i])));
 }
 
 QTEST_MAIN(TestBrowserLauncher)
