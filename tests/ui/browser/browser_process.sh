@@ -161,6 +161,12 @@ xdotool windowactivate --sync "$container"
 eventually is_active "$container" || fail "the browser cannot be activated"
 xdotool key --clearmodifiers alt+F4
 eventually all_ended $browsers || fail "the browser did not end once closed"
+
+echo "--- with the game gone before it asked for a window, the browser ends by itself"
+status=0
+timeout 30 "$build/zembrik-browser" </dev/null >>"$work/log" 2>&1 || status=$?
+((status != 124)) || fail "the browser, with nothing to hear and no window, still ran after 30 s"
+((status == 0)) || fail "the browser ended with status $status"
 if ((EUID == 0)); then
     echo "--- as root, where the web engine's sandbox refuses, the browser says so once"
     start_game env -u QTWEBENGINE_DISABLE_SANDBOX

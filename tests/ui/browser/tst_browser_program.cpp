@@ -8,6 +8,7 @@
 #include "ui/browser/leakcheck.h"
 #include "ui/browser/mdiform1.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -20,7 +21,10 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
 
 using namespace zembrik;
 
@@ -41,6 +45,80 @@ QWidget *visibleContainer()
     }
     return count == 1 ? found : nullptr;
 }
+
+// Another client of the X server, listening on the root window as the window manager does: it
+// hears the requests to activate a window that are sent there, and what time each carries.
+class RootWatcher
+{
+public:
+    RootWatcher()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (!isValid())
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, screen->root, XCB_CW_EVENT_MASK, &rootEvents);
+        // A window of our own, never shown, whose property changes tell the server's time.
+        m_clock = xcb_generate_id(m_connection);
+        const std::uint32_t clockEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_clock, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &clockEvents);
+        const char name[] = "_NET_ACTIVE_WINDOW";
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        m_activeWindow = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+    }
+    ~RootWatcher() { xcb_disconnect(m_connection); }
+
+    bool isValid() const { return !xcb_connection_has_error(m_connection); }
+
+    /// The server's time now, as the click of a person now would carry it.
+    std::uint32_t now()
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_clock, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(m_connection);
+        while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
+            std::uint32_t time = 0;
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+            else
+                keep(event);
+            std::free(event);
+            if (time)
+                return time;
+        }
+        return 0;
+    }
+
+    /// The times of the requests heard so far to activate WINDOW.
+    QList<std::uint32_t> activations(xcb_window_t window)
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            keep(event);
+            std::free(event);
+        }
+        return m_activations.values(window);
+    }
+
+private:
+    void keep(const xcb_generic_event_t *event)
+    {
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return;
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        if (message->type == m_activeWindow)
+            m_activations.insert(message->window, message->data.data32[1]);
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_clock = XCB_WINDOW_NONE;
+    xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
+    QMultiHash<xcb_window_t, std::uint32_t> m_activations;
+};
 } // namespace
 
 class TestBrowserProgram : public QObject
@@ -63,6 +141,8 @@ private slots:
     void quitClosesEveryWindow();
     void pageIsDrawn();
     void lostPageIsOpenedAfresh();
+    void clickTimeReachesTheWindowManager_data();
+    void clickTimeReachesTheWindowManager();
 
 private:
     void checkStaysMaximised(QWidget *container);
@@ -207,6 +287,52 @@ void TestBrowserProgram::lostPageIsOpenedAfresh()
     QCOMPARE(fresh->window(), container);
     QCOMPARE(container->findChildren<QMdiSubWindow *>().size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(fresh->windowTitle(), pageTitle, pageTimeout);
+
+    // The next click only brings the fresh window forward: its page was not lost.
+    QPointer<frmBrowser> kept = fresh;
+    QSignalSpy loads(fresh->findChild<QWebEngineView *>("brwWebBrowser")->page(),
+                     &QWebEnginePage::loadStarted);
+    m_program->run("show");
+    QVERIFY(kept);
+    QCOMPARE(m_program->browser(), fresh);
+    QTest::qWait(300);
+    QCOMPARE(loads.size(), 0);
+    QCOMPARE(container->findChildren<QMdiSubWindow *>().size(), 1);
+}
+
+void TestBrowserProgram::clickTimeReachesTheWindowManager_data()
+{
+    QTest::addColumn<bool>("open"); // the browser is open already: the click brings it forward
+    QTest::newRow("opening") << false;
+    QTest::newRow("bringing forward") << true;
+}
+
+void TestBrowserProgram::clickTimeReachesTheWindowManager()
+{
+    // The game hands on the time of the person's click in the startup id; the request to
+    // activate the container carries it, since a window manager that prevents focus stealing
+    // weighs exactly that time against the person's latest input.
+    QFETCH(bool, open);
+    RootWatcher watcher;
+    QVERIFY(watcher.isValid());
+    if (open) {
+        m_program->run("show");
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->container()->isActiveWindow(), pageTimeout);
+    }
+    const std::uint32_t time = watcher.now();
+    QVERIFY(time != 0);
+    m_program->run("show zembrik1-2_TIME" + QByteArray::number(time));
+    const auto container = static_cast<xcb_window_t>(m_program->container()->winId());
+    const auto heard = [&] {
+        QStringList times;
+        for (const std::uint32_t t : watcher.activations(container))
+            times << QString::number(t);
+        return QStringLiteral("the click's time is %1; the requests heard carry: %2")
+                .arg(time)
+                .arg(times.join(u' '));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(watcher.activations(container).contains(time), qPrintable(heard()),
+                              10000);
 }
 
 // As the program ends: leaks are looked for while the GL driver is still loaded.
