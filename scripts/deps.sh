@@ -14,7 +14,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation weston
     # a Wayland compositor with a seat, and a client of ours that drives it
-    sway grim libxkbcommon-dev
+    sway grim libxkbcommon-dev wayland-utils
     # window-manager hints and the accessibility bus, seen as a desktop sees them
     openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi
     # installing and packaging

@@ -14,8 +14,8 @@ trap 'rm -rf "$work"' EXIT
 rows=(
     "$1|xdpyinfo >/dev/null"
     "$2|xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
-    "$3|weston-info >/dev/null"
-    "$4|weston-info >/dev/null"
+    "$3|wayland-info >/dev/null"
+    "$4|wayland-info >/dev/null"
 )
 no_server=99 # the command's status when it found no display server
 
