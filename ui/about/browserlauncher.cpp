@@ -96,12 +96,18 @@ void BrowserLauncher::start(const QByteArray &activation)
     }
     connect(m_process, &QProcess::readyReadStandardOutput, this, &BrowserLauncher::readAnswers);
     connect(m_process, &QProcess::finished, this, &BrowserLauncher::ended);
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            failedToStart(m_process->errorString());
-    });
+    // Queued: Qt goes on with the process once this signal is over (Qt 6.8 tells of a program
+    // that could not be run from its own notifier, and then sets the process's state), so the
+    // process is let go only after that.
+    connect(
+            m_process, &QProcess::errorOccurred, this,
+            [this, process = m_process](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart && process == m_process)
+                    failedToStart(process->errorString());
+            },
+            Qt::QueuedConnection);
     m_process->start();
-    if (m_process)
+    if (m_process->state() != QProcess::NotRunning)
         m_process->write(QByteArray(browserprotocol::Show) + ' ' + activation + '\n');
 }
 
@@ -145,8 +151,8 @@ void BrowserLauncher::failedToStart(const QString &reason)
         std::exchange(m_process, nullptr)->deleteLater();
     }
     emit unavailable();
-    // Said from the event loop, never from inside the process's own signal (which may come from
-    // inside its start()): the message box's loop would delete the process under it.
+    // Said from the event loop, never from inside the process's own signal: the message box's
+    // loop would delete the process under it.
     QMetaObject::invokeMethod(
             this,
             [reason] {
