@@ -30,6 +30,7 @@ struct Window
     QRect rect;
     bool focused = false;
     bool visible = false;
+    bool urgent = false; // asking for attention
 
     bool isValid() const { return id != 0; }
     QPoint toScreen(QPoint inWindow) const { return rect.topLeft() + inWindow; }
@@ -64,6 +65,7 @@ inline void collect(const QJsonObject &node, QList<Window> &windows)
                        inner[QLatin1String("height")].toInt());
         w.focused = node[QLatin1String("focused")].toBool();
         w.visible = node[QLatin1String("visible")].toBool();
+        w.urgent = node[QLatin1String("urgent")].toBool();
         windows << w;
     }
     for (const char *children : {"nodes", "floating_nodes"}) {
@@ -83,6 +85,21 @@ inline QList<Window> windows()
                             .object(),
                     found);
     return found;
+}
+
+/// Whether the compositor brings a window forward for an activation token that names the
+/// person's click (its seat and serial) but not the surface clicked. Sway 1.9 and later ask for
+/// that surface too, and without it only mark the window urgent.
+inline bool activatesWithoutTheClickedSurface()
+{
+    const QJsonObject version
+            = QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
+                                          {QStringLiteral("-r"), QStringLiteral("-t"),
+                                           QStringLiteral("get_version")}))
+                      .object();
+    const int major = version[QLatin1String("major")].toInt();
+    const int minor = version[QLatin1String("minor")].toInt();
+    return major < 1 || (major == 1 && minor < 9);
 }
 
 /// The first window whose title matches, or an invalid one.

@@ -131,6 +131,7 @@ private:
     QRect openMenu(QPoint title);
     sway::Window openAbout();
     sway::Window openBrowser(const sway::Window &about);
+    bool answeredTheClick(qint64 browser);
     bool liftCover();
     bool playFirstMove();
     QList<QRect> toolbarButtons(const sway::Window &container);
@@ -322,6 +323,22 @@ sway::Window TestSeat::openBrowser(const sway::Window &about)
 {
     m_seat->click(about.toScreen(centreOf(aboutlayout::label1)));
     return await(commentsPage, browserTimeout);
+}
+
+// The open browser after a click on the link: brought forward to the person with the keyboard,
+// or, where the compositor will not do that for the game's token, marked as asking for attention
+// and left where it was. Qt's public API gives the game the click's seat and serial for the token
+// (Qt 6.5 and later) but not the surface clicked, which sway 1.9 and later ask for as well.
+bool TestSeat::answeredTheClick(qint64 browser)
+{
+    if (sway::activatesWithoutTheClickedSurface()) {
+        return QTest::qWaitFor([&] {
+            const sway::Window w = sway::window(browser);
+            return w.focused && w.visible;
+        });
+    }
+    return QTest::qWaitFor([&] { return sway::window(browser).urgent; })
+            && !sway::window(browser).focused;
 }
 
 bool TestSeat::liftCover()
@@ -591,7 +608,7 @@ void TestSeat::commentsBrowser()
     QTRY_VERIFY(sway::window(aboutTitle).focused);
     const qsizetype titlesBefore = containerTitles().size();
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
-    QTRY_VERIFY(sway::window(container.id).focused);
+    QVERIFY(answeredTheClick(container.id));
     // Nor is its title touched: a reload would show in it by now.
     QTest::qWait(1000);
     const QStringList retitled = containerTitles().mid(titlesBefore);
@@ -651,8 +668,7 @@ void TestSeat::browserBroughtBackFromAnotherWorkspace()
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
     QTRY_VERIFY(sway::window(aboutTitle).focused);
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
-    QTRY_VERIFY(sway::window(container.id).focused);
-    QVERIFY(sway::window(container.id).visible);
+    QVERIFY(answeredTheClick(container.id));
 }
 
 // A browser that was killed is started afresh by the next click, and the game plays on. The
