@@ -394,14 +394,18 @@ void TestBrowser::busyEndsAfterSameDocumentNavigation()
         QTRY_COMPARE_WITH_TIMEOUT(page()->url().toString(), m_server->url("/anchors"), pageTimeout);
     }
 
+    // The poll ends only from its own tick, so a tick shows it ran: with Qt 6.8 the key events
+    // given to the window are handled with the events they cause, and a move within the page
+    // may be over, the poll with it, by the time the last key has been given.
+    QSignalSpy polled(timer(), &QTimer::timeout);
     if (how == QLatin1String("Back") || how == QLatin1String("Forward"))
         press(how.toLatin1().constData());
     else if (how.startsWith(u'#'))
         typeAndEnter(m_server->url("/anchors") + how);
     else
         typeAndEnter(how);
-    QVERIFY(timer()->isActive());
     waitUntilIdle();
+    QVERIFY(!polled.isEmpty());
     QCOMPARE(m_browser->windowTitle(), QStringLiteral("Anchors"));
     QCOMPARE(page()->url().toString(), m_server->url(path));
     QCOMPARE(m_server->requests("/anchors"), 1); // none of them loaded the page again
