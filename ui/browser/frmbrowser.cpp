@@ -139,6 +139,7 @@ void frmBrowser::createControls()
     m_brwWebBrowser->setGeometry(twipsToPixels(browserlayout::brwWebBrowser, dpi));
     connect(m_page, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) {
+                m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
                 switch (info.status()) {
                 case QWebEngineLoadingInfo::LoadStartedStatus:
                     break;
@@ -155,11 +156,13 @@ void frmBrowser::createControls()
     // A move within the document loads nothing, and ends when its address changes. A load's
     // own address change comes before the load ends, which is where the list is updated.
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
-        if (!m_page->isLoading())
+        if (!m_loading && !m_page->isLoading())
             navigateComplete();
     });
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this] { m_navigationPending = false; });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        m_navigationPending = false;
+        m_loading = false;
+    });
 
     m_timTimer = new QTimer(this);
     m_timTimer->setObjectName(QStringLiteral("timTimer"));
@@ -373,7 +376,10 @@ QString frmBrowser::LocationURL() const
 
 bool frmBrowser::Busy() const
 {
-    return m_navigationPending || m_page->isLoading();
+    // The engine's own state turns as a load starts, and with Qt 6.8 may turn back before the
+    // load's end has been told: busy until then, so that the caption and the list follow the
+    // page that has loaded.
+    return m_navigationPending || m_loading || m_page->isLoading();
 }
 
 } // namespace zembrik

@@ -67,6 +67,7 @@ private:
     const QString m_searchPage;
     bool UpdatingAddressList = false;
     bool m_navigationPending = false; // asked for, and not yet taken up by the engine
+    bool m_loading = false; // the engine has told of a load's start, and not yet of its end
     quint64 m_navigationsAsked = 0;
     bool m_passingKeyOn = false;
 
