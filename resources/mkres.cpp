@@ -89,16 +89,15 @@ std::vector<zembrik::palette::Entry> basePalette()
 template <typename Index>
 Bytes packPixels(const Map &map, std::size_t width, int bits, Index index)
 {
-    Bytes out;
     const std::size_t rowBytes = stride(width, bits);
-    for (auto row = map.rbegin(); row != map.rend(); ++row) {
-        Bytes packed(rowBytes, 0);
+    Bytes out(rowBytes * map.size(), 0);
+    std::size_t rowStart = 0;
+    for (auto row = map.rbegin(); row != map.rend(); ++row, rowStart += rowBytes) {
         for (std::size_t x = 0; x < width; ++x) {
             const unsigned value = index((*row)[x]);
             const std::size_t bit = x * bits;
-            packed[bit / 8] |= static_cast<std::uint8_t>(value << (8 - bits - bit % 8));
+            out[rowStart + bit / 8] |= static_cast<std::uint8_t>(value << (8 - bits - bit % 8));
         }
-        out.insert(out.end(), packed.begin(), packed.end());
     }
     return out;
 }
