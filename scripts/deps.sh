@@ -17,6 +17,8 @@ packages=(
     sway grim libxkbcommon-dev wayland-utils
     # window-manager hints and the accessibility bus, seen as a desktop sees them
     openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi
+    # the sound path of Debian's default desktop, which the bell takes: PipeWire's ALSA plugin
+    pipewire-alsa
     # installing and packaging
     desktop-file-utils appstream dpkg-dev file lintian man-db
     # building the packages again, later, and telling two builds apart where they differ

@@ -15,9 +15,19 @@ namespace {
 // The X bell is usually silent and Wayland has none, so the sound theme's bell is played
 // through libcanberra. The library is opened on first use: start-up does not pay for it, and a
 // system without it still beeps through Qt.
+//
+// One context serves the whole process and is never destroyed, as canberra-gtk keeps its own.
+// Destroying a context unloads its sound driver, and PipeWire's ALSA plugin leaves its global
+// state (about 17 KB) behind each time it is unloaded.
 class CanberraBell
 {
 public:
+    static CanberraBell &instance()
+    {
+        static auto *const bell = new CanberraBell;
+        return *bell;
+    }
+
     bool play()
     {
         if (!m_tried) {
@@ -30,13 +40,9 @@ public:
                 == CA_SUCCESS;
     }
 
-    ~CanberraBell()
-    {
-        if (m_context)
-            m_destroy(m_context);
-    }
-
 private:
+    CanberraBell() = default;
+
     void open()
     {
         m_library.setFileNameAndVersion(QStringLiteral("canberra"), 0);
@@ -45,9 +51,7 @@ private:
         auto changeProps = reinterpret_cast<decltype(&ca_context_change_props)>(
                 m_library.resolve("ca_context_change_props"));
         m_play = reinterpret_cast<decltype(&ca_context_play)>(m_library.resolve("ca_context_play"));
-        m_destroy = reinterpret_cast<decltype(&ca_context_destroy)>(
-                m_library.resolve("ca_context_destroy"));
-        if (!create || !changeProps || !m_play || !m_destroy || create(&m_context) != CA_SUCCESS) {
+        if (!create || !changeProps || !m_play || create(&m_context) != CA_SUCCESS) {
             m_context = nullptr;
             return;
         }
@@ -60,7 +64,6 @@ private:
     bool m_tried = false;
     ca_context *m_context = nullptr;
     decltype(&ca_context_play) m_play = nullptr;
-    decltype(&ca_context_destroy) m_destroy = nullptr;
 };
 #endif
 
@@ -70,16 +73,11 @@ public:
     void beep() override
     {
 #if ZEMBRIK_HAVE_CANBERRA
-        if (m_bell.play())
+        if (CanberraBell::instance().play())
             return;
 #endif
         QApplication::beep();
     }
-
-private:
-#if ZEMBRIK_HAVE_CANBERRA
-    CanberraBell m_bell;
-#endif
 };
 
 } // namespace
