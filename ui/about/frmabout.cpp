@@ -15,14 +15,41 @@
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace zembrik {
 
 namespace {
+
 QPointer<frmAbout> s_instance;
-}
+
+// Activates a window once it is on the screen.
+class ActivateOnceExposed : public QObject
+{
+public:
+    explicit ActivateOnceExposed(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            m_window->activateWindow();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
 
 frmAbout *frmAbout::instance()
 {
@@ -35,6 +62,11 @@ frmAbout *frmAbout::showAbout()
         s_instance = new frmAbout;
         keepOutOfTaskBar(s_instance);
         s_instance->show();
+        // Asked for at once, the activation can come before the one the toolkit asks for the game
+        // window as the menu that chose Help > About... closes; GNOME weighs the two by their
+        // time and leaves the keyboard with the game window.
+        new ActivateOnceExposed(s_instance);
+        return s_instance;
     }
     // Out of the task bar, a minimised dialog has no other way back.
     s_instance->setWindowState(s_instance->windowState() & ~Qt::WindowMinimized);
