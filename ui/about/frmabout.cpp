@@ -61,10 +61,12 @@ frmAbout *frmAbout::showAbout()
     if (!s_instance) {
         s_instance = new frmAbout;
         keepOutOfTaskBar(s_instance);
-        s_instance->show();
-        // Asked for at once, the activation can come before the one the toolkit asks for the game
+        // Activated as it is shown, the dialog can ask before the toolkit asks for the game
         // window as the menu that chose Help > About... closes; GNOME weighs the two by their
-        // time and leaves the keyboard with the game window.
+        // time and leaves the keyboard with the game window. So it asks once it is on the screen.
+        s_instance->setAttribute(Qt::WA_ShowWithoutActivating);
+        s_instance->show();
+        s_instance->setAttribute(Qt::WA_ShowWithoutActivating, false);
         new ActivateOnceExposed(s_instance);
         return s_instance;
     }
