@@ -450,16 +450,20 @@ void TestGnome::commentsBrowserBroughtForward()
                  qPrintable(m_log.markedForAttention().join(u',') + QLatin1String(" for ")
                             + containerId));
     QVERIFY(active(game, aboutTitle));
+    QVERIFY(!m_log.focusedSinceMark().contains(containerId));
     // Minimised, it is nowhere: a click where it lay reaches no window. Mutter takes the clicks
     // in turn, so the one that follows shows when it has taken this one.
+    m_log.mark();
     if (putBack.contains(QStringLiteral("super+h")))
         QVERIFY(m_seat->click(gnome::screen.topLeft() + QPoint(20, 20)));
     QVERIFY(m_seat->click(probe));
-    if (behindTheGame)
+    if (behindTheGame) {
         QTRY_VERIFY(active(game, gameTitle));
-    else
+        QVERIFY(!m_log.focusedSinceMark().contains(containerId));
+    } else {
+        // The dialog closes; the browser, next in line, then takes the focus.
         QTRY_VERIFY(!m_desktop->window(game, aboutTitle).isValid());
-    QVERIFY(!m_log.focusedSinceMark().contains(containerId));
+    }
 }
 
 // File > Exit, chosen with the browser open, ends both programs and closes every window.
