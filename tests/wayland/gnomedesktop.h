@@ -403,7 +403,6 @@ private:
     {
         if (at == m_at && !move(at + QPoint(at.x() > 0 ? -1 : 1, 0)))
             return false;
-        const qint64 frames = m_log.frames();
         QElapsedTimer sent;
         sent.start();
         if (!move(at))
@@ -412,6 +411,7 @@ private:
             qWarning("mutter did not take the pointer's move");
             return false;
         }
+        const qint64 frames = m_log.frames();
         [[maybe_unused]] const bool drawn
                 = QTest::qWaitFor([&] { return m_log.frames() > frames; }, 1000);
         return true;

@@ -342,7 +342,11 @@ void TestGnome::aboutDialogOpensAndCloses()
         QVERIFY(m_seat->click(about.toScreen(
                 about.accessible.find(QStringLiteral("push button"), QStringLiteral("OK")))));
     else if (close == QLatin1String("close box"))
-        QVERIFY(m_seat->click(about.closeBox()));
+        // Along the title bar to its close box: the toolkit's title bar takes a press where it
+        // last saw the pointer come in.
+        QVERIFY(m_seat->move(about.frame
+                             + QPoint(about.frameSize().width() / 2, gnome::titleBar.top() / 2))
+                && m_seat->click(about.closeBox()));
     else
         QVERIFY(m_seat->key(close));
     QTRY_VERIFY(!m_desktop->window(game, aboutTitle).isValid());
