@@ -15,6 +15,8 @@ packages=(
     libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation weston
     # a Wayland compositor with a seat, and a client of ours that drives it
     sway grim libxkbcommon-dev wayland-utils
+    # GNOME's compositor, headless, driven through its remote-desktop service on a session bus
+    mutter
     # window-manager hints and the accessibility bus, seen as a desktop sees them
     openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi
     # the sound path of Debian's default desktop, which the bell takes: PipeWire's ALSA plugin

@@ -4,13 +4,13 @@
 // their titles as a task bar sees them, and the pixels on the screen.
 #include "swaydesktop.h"
 
+#include "tests/support/processfamily.h"
 #include "tests/ui/browser/pageserver.h"
 #include "ui/about/aboutlayout.h"
 #include "ui/browser/browserlayout.h"
 #include "ui/common/twips.h"
 #include "ui/game/layout.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -19,8 +19,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#include <signal.h>
 
 using namespace zembrik;
 
@@ -53,35 +51,6 @@ QRegularExpression pageTitle(const QString &page)
 QPoint centreOf(const QRect &twips)
 {
     return twipsToPixels(twips, dpi).center();
-}
-
-bool running(qint64 pid)
-{
-    return ::kill(pid_t(pid), 0) == 0;
-}
-
-// A process and every process under it: the browser and the web engine's helpers.
-QList<qint64> family(qint64 pid)
-{
-    QList<qint64> found {pid};
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            // pid (command) state ppid ...: the command may hold spaces, so read after it.
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields[1].toLongLong() == found[i])
-                found << entry.toLongLong();
-        }
-    }
-    return found;
-}
-
-bool allEnded(const QList<qint64> &pids)
-{
-    return std::none_of(pids.cbegin(), pids.cend(), running);
 }
 
 } // namespace

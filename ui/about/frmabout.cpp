@@ -15,14 +15,41 @@
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace zembrik {
 
 namespace {
+
 QPointer<frmAbout> s_instance;
-}
+
+// Activates a window once it is on the screen.
+class ActivateOnceExposed : public QObject
+{
+public:
+    explicit ActivateOnceExposed(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            m_window->activateWindow();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
 
 frmAbout *frmAbout::instance()
 {
@@ -34,7 +61,14 @@ frmAbout *frmAbout::showAbout()
     if (!s_instance) {
         s_instance = new frmAbout;
         keepOutOfTaskBar(s_instance);
+        // Activated as it is shown, the dialog can ask before the toolkit asks for the game
+        // window as the menu that chose Help > About... closes; GNOME weighs the two by their
+        // time and leaves the keyboard with the game window. So it asks once it is on the screen.
+        s_instance->setAttribute(Qt::WA_ShowWithoutActivating);
         s_instance->show();
+        s_instance->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        new ActivateOnceExposed(s_instance);
+        return s_instance;
     }
     // Out of the task bar, a minimised dialog has no other way back.
     s_instance->setWindowState(s_instance->windowState() & ~Qt::WindowMinimized);

@@ -47,7 +47,7 @@ void BrowserProgram::show(const QByteArray &activation)
     // makes the toolkit remake that window's native window, which loses the maximised state.
     m_container->addChild(m_browser);
     if (newContainer) {
-        m_container->showMaximized();
+        m_container->showMaximizedFirst();
         bringForwardOnceShown(m_container, activation);
     } else {
         bringForward(m_container, activation);

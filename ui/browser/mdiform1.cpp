@@ -6,7 +6,9 @@
 #include "ui/common/systemcolors.h"
 #include "ui/common/twips.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QHideEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
@@ -43,6 +45,18 @@ MDIForm1::MDIForm1()
 }
 
 MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::showMaximizedFirst()
+{
+    // On Wayland the toolkit draws a first frame at the window's own size before the maximised
+    // size reaches it, and can hand that frame in after agreeing to the maximised size; GNOME then
+    // keeps the window at the frame's size, a small window marked maximised. Drawn at the screen's
+    // size from the start, no frame is smaller than the maximised window. Elsewhere the window
+    // system keeps the designed restored size for un-maximising.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        resize(screen()->availableSize());
+    showMaximized();
+}
 
 namespace {
 

@@ -19,6 +19,8 @@ public:
     QMdiArea *area() const { return m_area; }
     /// Adds the window as a maximised child and shows it.
     QMdiSubWindow *addChild(QWidget *child);
+    /// Shows the window for the first time, maximised.
+    void showMaximizedFirst();
 
 private:
     QMdiArea *m_area = nullptr;
