@@ -294,8 +294,9 @@ private:
         if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
             return;
         static const QRegularExpression focus(QStringLiteral("Focus --> (\\S+)"));
-        static const QRegularExpression attention(
-                QStringLiteral("Marking (\\S+) as (needing|demanding) attention"));
+        // Mutter 48 gives the window's title after its id: "Marking W3 (Title) as ...".
+        static const QRegularExpression attention(QStringLiteral(
+                "Marking (\\S+)(?: \\(.*\\))? as (needing|demanding) attention"));
         static const QRegularExpression frame(QStringLiteral("BACKEND: .*swap"));
         m_partial += m_file.readAll();
         qsizetype end;
@@ -384,10 +385,12 @@ public:
         for (xkb_keysym_t sym : keys) {
             if (!keysym(sym, true))
                 return false;
+            QTest::qWait(holdMs);
         }
         for (auto sym = keys.crbegin(); sym != keys.crend(); ++sym) {
             if (!keysym(*sym, false))
                 return false;
+            QTest::qWait(holdMs);
         }
         return true;
     }
@@ -454,6 +457,10 @@ private:
         return session(QStringLiteral("NotifyKeyboardKeysym"), {uint(sym), pressed});
     }
 
+    // Keys are held for a moment, as a person holds them. Mutter 48 ends a menu opened by a key
+    // that was let go within the same few milliseconds (a press and release with nothing between:
+    // about one menu in ten closed at once).
+    static constexpr int holdMs = 10;
     QString m_session;
     bool m_ready = false;
     QPoint m_at;

@@ -28,13 +28,6 @@ using gnome::Accessible;
 
 namespace {
 
-// Whether mutter brings the open comments browser forward for the game's second click on the
-// link. Qt 6.4's public API gives the game neither its Wayland connection nor the serial of the
-// click, so the activation token it hands the browser carries no click; mutter honours only a
-// token made from the person's input, and marks the window as needing attention instead. From
-// Qt 6.5 the game asks for the token on the toolkit's own connection, with the click.
-constexpr bool browserComesForward = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
-
 constexpr qreal dpi = 96; // the headless output has no physical size
 constexpr int browserTimeout = 60000; // the web engine's first start takes a while here
 
@@ -227,7 +220,7 @@ void TestGnome::gameWindowFoundByItsDesktopEntry()
 
     QHash<QString, QString> titles, ids;
     const QRegularExpression request(
-            QStringLiteral("-> xdg_toplevel@(\\d+)\\.set_(title|app_id)\\(\"([^\"]*)\"\\)"));
+            QStringLiteral("-> xdg_toplevel[@#](\\d+)\\.set_(title|app_id)\\(\"([^\"]*)\"\\)"));
     for (auto match = request.globalMatch(log); match.hasNext();) {
         const auto found = match.next();
         (found.captured(2) == QLatin1String("title") ? titles : ids)[found.captured(1)]
@@ -440,16 +433,10 @@ void TestGnome::commentsBrowserBroughtForward()
             : about.toScreen(
                     about.accessible.find(QStringLiteral("push button"), QStringLiteral("OK")));
     QVERIFY(!probe.isNull());
-    if (browserComesForward) {
-        QTRY_VERIFY(container.has(Accessible::Active));
-        QVERIFY(!m_log.markedForAttention().contains(containerId));
-        QVERIFY(m_seat->click(probe));
-        QTRY_COMPARE(m_log.focused(), containerId);
-        QVERIFY(m_desktop->window(game, aboutTitle).isValid());
-        QVERIFY(container.has(Accessible::Active));
-        return;
-    }
-    // Mutter leaves the focus where it is, and marks the browser as needing attention.
+    // Mutter brings a window forward only for a token made from the person's input on the surface
+    // that took it. The game's token names no surface, as no Qt release's public API gives it
+    // (and with Qt 6.4 it carries no click either), so mutter 43 and 48 alike leave the focus
+    // where it is, and mark the browser as needing attention.
     QTRY_VERIFY2(m_log.markedForAttention().contains(containerId),
                  qPrintable(m_log.markedForAttention().join(u',') + QLatin1String(" for ")
                             + containerId));
