@@ -18,11 +18,14 @@ hex() { printf '0x%x' "$1"; }
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 game=
-trap 'kill $game $wm 2>/dev/null || true' EXIT
+tools=
+trap 'kill $game $wm 2>/dev/null || true; [[ -z $tools ]] || rmdir "$tools"' EXIT
 eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     fail "openbox did not start"
 
-"$1" &
+# No system-information tool on the game's PATH: System Info... says so in a message.
+tools=$(mktemp -d)
+PATH=$tools "$1" &
 game=$!
 main=$(await_window 20 '^Zembrik$')
 eventually has "$main" _NET_WM_ALLOWED_ACTIONS _NET_WM_ACTION_CLOSE || fail "game window not managed"
@@ -59,6 +62,20 @@ on_top() { xprop -root _NET_CLIENT_LIST_STACKING | grep -Eo '0x[0-9a-f]+' | tail
 active() { xprop -root _NET_ACTIVE_WINDOW | grep -Eo '0x[0-9a-f]+'; }
 eventually test "$(on_top)" = "$(hex "$about")" || fail "the dialog did not open in front"
 eventually test "$(active)" = "$(hex "$about")" || fail "the dialog did not open active"
+
+# The System Info message belongs to the dialog: once it is closed, the dialog has the keyboard
+# again, not the game window behind it.
+others() { xdotool search --onlyvisible --name '^Zembrik$' | grep -vx "$main"; }
+xdotool key alt+s
+box=$(eventually others | head -1) || fail "System Info... showed no message"
+eventually test "$(active)" = "$(hex "$box")" || fail "the message is not active"
+xdotool key Return
+eventually sh -c "! xdotool search --onlyvisible --name '^Zembrik\$' | grep -vxq $main" ||
+    fail "the message stayed open"
+eventually test "$(active)" = "$(hex "$about")" ||
+    fail "the keyboard went to $(active), not back to the dialog"
+echo "the dialog had the keyboard again after the System Info message"
+
 xdotool mousemove --window "$main" 270 240 click 1
 eventually test "$(on_top)" = "$(hex "$main")" || fail "the game window stays behind the dialog"
 eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"

@@ -5,8 +5,11 @@
 #endif
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
 #include <cstring>
@@ -73,9 +76,17 @@ std::string DesktopPlatform::findFile(const std::string &path)
 
 void DesktopPlatform::messageBox(const std::string &text, const std::string &title)
 {
+    // Owned by the window the person asked from (the About dialog): shown over it, and the
+    // keyboard goes back to it when the message closes.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok);
+                    QString::fromStdString(text), QMessageBox::Ok, owner);
     box.exec();
+    // An X window manager picks the next window itself, and openbox never picks one kept out of
+    // the task bar, as the About dialog is: so the owner asks for the keyboard again. Wayland
+    // compositors give it back to the owner themselves.
+    if (owner && QGuiApplication::platformName() == QLatin1String("xcb"))
+        owner->activateWindow();
 }
 
 std::unique_ptr<Platform> makeSystemPlatform()
