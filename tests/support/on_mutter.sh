@@ -36,11 +36,6 @@ fail() {
 chmod 755 "$work"
 mkdir -m 700 "$work/mutter" "$work/client" "$work/home"
 mkdir -p "$work/mutter/config/glib-2.0/settings"
-as_user=() allow=
-if ((EUID == 0)); then
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    allow='<allow user="nobody"/>'
-fi
 
 # Mutter reads its settings from a file of its own rather than the person's: GNOME's defaults,
 # but for one that GNOME's Tweaks offers. New windows open in the middle of the screen, where a
@@ -49,8 +44,11 @@ cat >"$work/mutter/config/glib-2.0/settings/keyfile" <<'EOF'
 [org/gnome/mutter]
 center-new-windows=true
 EOF
+as_user=() allow=
 if ((EUID == 0)); then
     chown -R nobody: "$work/mutter"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    allow='<allow user="nobody"/>'
 fi
 
 # The session bus belongs to the command's side; the compositor joins it. Services it starts
@@ -72,9 +70,9 @@ address=
 read -r -t 30 address <"$work/address" || true
 [[ $address == unix:* ]] || fail "the session bus did not start"
 
-# Windows appear and go without mutter's animations: a window being animated is drawn, and takes
-# clicks, scaled.
-# Mutter's options differ between releases: take the headless ones that this one has.
+# Mutter's options differ between releases: take the headless ones that this one has. Windows
+# appear and go without mutter's animations: a window being animated is drawn, and takes clicks,
+# scaled.
 options=(--headless --virtual-monitor 1024x768)
 help=$(mutter --help 2>&1 || true)
 for option in --wayland --no-x11; do

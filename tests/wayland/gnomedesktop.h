@@ -63,7 +63,7 @@ inline bool succeeded(const QDBusMessage &reply, const char *what)
 class Accessible
 {
 public:
-    enum State { Active = 1, Focused = 12, Showing = 25, Visible = 30 };
+    enum State { Active = 1, Showing = 25 }; // AT-SPI's numbers
 
     Accessible() = default;
     Accessible(const QDBusConnection &bus, const QString &service, const QString &path)
@@ -73,10 +73,6 @@ public:
     { }
 
     bool isValid() const { return !m_service.isEmpty(); }
-    bool operator==(const Accessible &other) const
-    {
-        return m_service == other.m_service && m_path == other.m_path;
-    }
 
     QString name() const { return property(QStringLiteral("Name")).toString(); }
     QString description() const { return property(QStringLiteral("Description")).toString(); }

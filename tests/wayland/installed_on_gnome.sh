@@ -13,6 +13,4 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 mkdir "$work/home"
 export ZEMBRIK_UNDER_TEST=$work/prefix/games/zembrik
 export XDG_DATA_HOME=$work/home XDG_DATA_DIRS=$work/prefix/share:/usr/local/share:/usr/share
-status=0
-"$here/../support/on_mutter.sh" "$test" "$@" || status=$?
-exit $status
+"$here/../support/on_mutter.sh" "$test" "$@"
