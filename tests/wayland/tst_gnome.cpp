@@ -216,20 +216,28 @@ void TestGnome::gameWindowFoundByItsDesktopEntry()
     environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
     startGame(environment);
     QVERIFY(openAbout().isValid());
-    const QString log = QString::fromUtf8(m_game.readAllStandardError());
 
+    // The log comes as the program writes it: read until both windows have told their
+    // titles and ids.
+    QString log;
     QHash<QString, QString> titles, ids;
     const QRegularExpression request(
             QStringLiteral("-> xdg_toplevel[@#](\\d+)\\.set_(title|app_id)\\(\"([^\"]*)\"\\)"));
-    for (auto match = request.globalMatch(log); match.hasNext();) {
-        const auto found = match.next();
-        (found.captured(2) == QLatin1String("title") ? titles : ids)[found.captured(1)]
-                = found.captured(3);
-    }
+    const auto bothTitled = [&] {
+        log += QString::fromUtf8(m_game.readAllStandardError());
+        for (auto match = request.globalMatch(log); match.hasNext();) {
+            const auto found = match.next();
+            (found.captured(2) == QLatin1String("title") ? titles : ids)[found.captured(1)]
+                    = found.captured(3);
+        }
+        const auto told = [&](const QString &title) {
+            return ids.contains(titles.key(title)); // its title and its id
+        };
+        return told(QStringLiteral("Zembrik")) && told(QStringLiteral("About Zembrik"));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(bothTitled(), qPrintable(titles.values().join(u',')), 10000);
     const QString gameWindow = titles.key(QStringLiteral("Zembrik"));
     const QString aboutWindow = titles.key(QStringLiteral("About Zembrik"));
-    QVERIFY2(!gameWindow.isEmpty() && !aboutWindow.isEmpty(),
-             qPrintable(titles.values().join(u',')));
     const QString id = ids.value(gameWindow);
     QVERIFY(!id.isEmpty());
     QCOMPARE(ids.value(aboutWindow), id);
@@ -388,7 +396,7 @@ void TestGnome::commentsBrowserOpensInFrontFillingTheScreen()
     QVERIFY(about.isValid());
     const Accessible container = openBrowser(about);
     QVERIFY(container.isValid());
-    QVERIFY(!active(game, aboutTitle));
+    QTRY_VERIFY(!active(game, aboutTitle)); // the game hears of it in its own time
     QTRY_COMPARE(container.extents().size(), gnome::screen.size().shrunkBy(gnome::titleBar));
 }
 
@@ -422,7 +430,7 @@ void TestGnome::commentsBrowserBroughtForward()
     for (const QString &keys : putBack)
         QVERIFY(m_seat->key(keys));
     QTRY_VERIFY(active(game, aboutTitle));
-    QVERIFY(!container.has(Accessible::Active));
+    QTRY_VERIFY(!container.has(Accessible::Active)); // the browser hears of it in its own time
 
     m_log.mark();
     QVERIFY(m_seat->click(about.toScreen(about.accessible.find(QStringLiteral("link")))));

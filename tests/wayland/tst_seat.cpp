@@ -575,6 +575,8 @@ void TestSeat::commentsBrowser()
     const int loads = server.requests(QStringLiteral("/a"));
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
     QTRY_VERIFY(sway::window(aboutTitle).focused);
+    // Sway's title events come through a pipe of their own: the ones of Forward first.
+    QTRY_VERIFY(containerTitles().endsWith(QStringLiteral("Zembrik Comments - [Page A]")));
     const qsizetype titlesBefore = containerTitles().size();
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
     QVERIFY(answeredTheClick(container.id));

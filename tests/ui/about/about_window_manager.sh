@@ -69,6 +69,9 @@ others() { xdotool search --onlyvisible --name '^Zembrik$' | grep -vx "$main"; }
 xdotool key alt+s
 box=$(eventually others | head -1) || fail "System Info... showed no message"
 eventually test "$(active)" = "$(hex "$box")" || fail "the message is not active"
+# What tells a window manager whose message it is, to keep it over that window and with it.
+owner=$(prop "$box" WM_TRANSIENT_FOR | grep -Eo '0x[0-9a-f]+' || true)
+[[ $owner == "$(hex "$about")" ]] || fail "the message is owned by ${owner:-nothing}, not the dialog"
 xdotool key Return
 eventually sh -c "! xdotool search --onlyvisible --name '^Zembrik\$' | grep -vxq $main" ||
     fail "the message stayed open"

@@ -167,6 +167,28 @@ status=0
 timeout 30 "$build/zembrik-browser" </dev/null >>"$work/log" 2>&1 || status=$?
 ((status != 124)) || fail "the browser, with nothing to hear and no window, still ran after 30 s"
 ((status == 0)) || fail "the browser ended with status $status"
+
+echo "--- commands are heard a line at a time, however the pipe cuts them"
+# As the game speaks: its end of the pipe stays open, so only a heard quit ends the browser.
+mkfifo "$work/commands"
+"$build/zembrik-browser" <"$work/commands" >"$work/answers" 2>>"$work/log" &
+browser=$!
+exec {commands}>"$work/commands"
+# A thread of it waits in a read of its standard input (system call 0 on descriptor 0): each
+# write below is then a read of its own.
+reading() { grep -qs '^0 0x0 ' /proc/"$browser"/task/*/syscall; }
+eventually reading || fail "the browser does not read its input"
+printf 'sh' >&$commands # one command over two writes
+sleep 0.3
+printf 'ow\n' >&$commands
+container=$(await_window 60 '^Zembrik Comments')
+eventually grep -qx shown "$work/answers" || fail "the browser did not answer the split show"
+browsers=$(family "$browser")
+printf 'show\nquit\n' >&$commands # as a click and File > Exit at once give them: one write
+timeout 20 tail --pid="$browser" -f /dev/null || fail "the browser missed a quit that came with a show"
+exec {commands}>&-
+eventually all_ended $browsers || fail "the browser's web engine outlived its quit"
+
 if ((EUID == 0)); then
     echo "--- as root, where the web engine's sandbox refuses, the browser says so once"
     start_game env -u QTWEBENGINE_DISABLE_SANDBOX
