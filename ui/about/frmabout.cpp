@@ -1,7 +1,7 @@
 #include "frmabout.h"
 
 #include "aboutlayout.h"
-#include "browserlauncher.h"
+#include "commentsbrowser.h"
 #include "linklabel.h"
 #include "sysinfo/desktopplatform.h"
 #include "taskbar.h"
@@ -132,7 +132,7 @@ void frmAbout::createControls()
 
     auto *link = new LinkLabel(QString::fromUtf8(CommentsPageAddress), this);
     link->setObjectName(QStringLiteral("Label1"));
-    connect(link, &LinkLabel::activated, this, [] { BrowserLauncher::instance().show(); });
+    connect(link, &LinkLabel::activated, this, [] { commentsbrowser::show(); });
     m_label1 = link;
     m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont linkFont(QStringLiteral("MS Sans Serif"));
@@ -222,7 +222,7 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_label1 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && m_label1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        BrowserLauncher::instance().show(static_cast<QMouseEvent *>(event)->timestamp());
+        commentsbrowser::show(static_cast<QMouseEvent *>(event)->timestamp());
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -6,7 +6,7 @@
 #include "ui/common/linecontrol.h"
 #include "wrappingbutton.h"
 
-#include "ui/about/browserlauncher.h"
+#include "ui/about/commentsbrowser.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/appinfo.h"
 #include "ui/common/resources.h"
@@ -67,7 +67,7 @@ void Main::createMenus()
     QAction *exit = file->addAction(tr("E&xit"), qApp, [] {
         // Ends the program at once: every window closes, the browser's too, nothing is asked or
         // saved.
-        BrowserLauncher::instance().closeBrowser();
+        commentsbrowser::close();
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });

@@ -2,7 +2,7 @@
 
 #include "main.h"
 
-#include "ui/about/browserlauncher.h"
+#include "ui/about/commentsbrowser.h"
 #include "ui/common/appinfo.h"
 #include "ui/common/resources.h"
 
@@ -27,6 +27,6 @@ int main(int argc, char *argv[])
     window->show();
     const int status = QApplication::exec();
     // The game's windows have closed; the program as a whole ends with the browser's.
-    zembrik::BrowserLauncher::instance().waitForBrowser();
+    zembrik::commentsbrowser::waitForClose();
     return status;
 }
