@@ -18,3 +18,15 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 find_program(ZEMBRIK_WINE NAMES wine wine64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ZEMBRIK_WINE})
+
+# Qt for Windows, where it is built (scripts/qt-windows.sh prints its folder): found as a library
+# of the target, with this release's own Qt of the same version as its host tools (moc, rcc).
+set(ZEMBRIK_QT_WINDOWS "" CACHE PATH "Qt for Windows to build the game against")
+if(ZEMBRIK_QT_WINDOWS)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${ZEMBRIK_QT_WINDOWS})
+    list(APPEND CMAKE_PREFIX_PATH ${ZEMBRIK_QT_WINDOWS})
+    execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH
+        OUTPUT_VARIABLE _multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(QT_HOST_PATH /usr CACHE PATH "")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${_multiarch}/cmake CACHE PATH "")
+endif()

@@ -28,6 +28,8 @@ packages=(
     # the Windows build of the parts without Qt, tested under Wine
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest
     wine wine64
+    # what the Windows game under Wine shows, read back from the X server
+    x11-apps
 )
 
 missing=()

@@ -67,7 +67,7 @@ void PictureCell::click(const QMouseEvent &event)
     const QPoint position = event.position().toPoint();
     const bool closesPair = m_openClick
             && event.timestamp() - m_openClick->timestamp
-                    <= ulong(hints->mouseDoubleClickInterval())
+                    <= quint64(hints->mouseDoubleClickInterval())
             && (position - m_openClick->position).manhattanLength()
                     <= hints->mouseDoubleClickDistance();
     if (closesPair) {

@@ -31,7 +31,7 @@ private:
 
     struct OpenClick
     {
-        ulong timestamp;
+        quint64 timestamp;
         QPoint position;
     };
     QImage m_picture;

@@ -1,0 +1,300 @@
+"""The Windows game under Wine, on a private X server, played as a person plays it: real X input
+from outside (xdotool), and what the screen shows read back from the X server. The board is the
+program's own drawing, so it must match the Linux build's pixel for pixel; that build is played
+beside it on the same screen.
+
+  on_xvfb.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe [SCALE]
+
+MARKER.exe is a stand-in for the system-information tool: it leaves "MARKER.exe.ran" behind.
+SCALE 2 runs both at 192 dpi (Wine's screen setting; Qt's scale factor on Linux). Wine runs in
+a fresh prefix of the run's own, removed at its end.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from screen import Shot, click, eventually, key, run, windows
+
+TWIPS_PER_PIXEL = 15
+CLIENT = (4215, 3750)  # the game window's client area, in twips
+COMMAND1 = (1320, 1080, 1335, 1335)  # the instructions button
+LABEL2 = (360, 1080, 3375, 1095)  # "DRAW"
+CELL = (1095, 975)
+CELLS = [(240 + 1320 * (n % 3), 120 + 1200 * (n // 3)) for n in range(9)]
+BOARD = (240, 120, 3720, 3360)  # the squares and every line through them
+LINE1_X, LINE2_X, GRID_TOP, GRID_BOTTOM = 1440, 2760, 120, 3480
+PLAYER, COMPUTER = 0xFFFF00, 0xC0C0C0  # yellow face; light grey tile, the cross's alone
+RED = 0xFF0000
+
+GAMES = [  # squares in reading order from 0, the board after, and how it ends
+    ([0, 1, 6, 5, 7], "PPCCCPPPC", "draw"),
+    ([0, 1, 3], "PPCPC.C..", "computer"),
+]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print(f"FAIL: {what}", flush=True)
+        Shot().save(f"wine_game-failure-{len(failures)}.png")
+    return condition
+
+
+class GameWindow:
+    """One running game, its window and where its client area lies on the screen."""
+
+    def __init__(self, command, env, scale):
+        self.scale = scale
+        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        ids = eventually(lambda: windows("^Zembrik$"), 60)
+        if not ids:
+            raise SystemExit(f"FAIL: {command[-1]} showed no window: {self.process.stderr.read()}")
+        self.window = ids[0]
+        # Where the window's own area lies on the screen, inside any frame a window manager
+        # put around it; the client area ends it, under the menu bar.
+        info = dict(line.strip().split(": ", 1) for line in
+                    run("xwininfo", "-id", str(self.window)).splitlines() if ": " in line)
+        left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+        self.size = (int(info["Width"]), int(info["Height"]))
+        width, height = self.px(CLIENT[0]), self.px(CLIENT[1])
+        self.origin = (left + (self.size[0] - width) // 2, top + self.size[1] - height)
+
+    def px(self, twips):
+        return round(twips * self.scale / TWIPS_PER_PIXEL)
+
+    def at(self, x, y):
+        """A point of the client area, in twips, on the screen."""
+        return self.origin[0] + self.px(x), self.origin[1] + self.px(y)
+
+    def rect(self, r):
+        x, y = self.at(r[0], r[1])
+        return x, y, self.px(r[0] + r[2]) - self.px(r[0]), self.px(r[1] + r[3]) - self.px(r[1])
+
+    def centre(self, r):
+        x, y, w, h = self.rect(r)
+        return x + w // 2, y + h // 2
+
+    def cell(self, n):
+        return self.centre((*CELLS[n], *CELL))
+
+    def board(self, shot, end=None):
+        """The board's pixels; after a draw, without the banner's, whose letters are the font's
+        and so the platform's."""
+        x, y, w, h = self.rect(BOARD)
+        pixels = shot.region(x, y, w, h)
+        if end != "draw":
+            return pixels
+        bx, by, bw, bh = self.rect(LABEL2)
+        return tuple(p for n, p in enumerate(pixels)
+                     if not (bx <= x + n % w < bx + bw and by <= y + n // w < by + bh))
+
+    def read_board(self, shot):
+        """The nine squares as P, C and . (empty), from their pixels."""
+        def piece(n):
+            x, y, w, h = self.rect((*CELLS[n], *CELL))
+            colours = set(shot.region(x, y, w, h))
+            return "P" if PLAYER in colours else "C" if COMPUTER in colours else "."
+        return "".join(piece(n) for n in range(9))
+
+    def focus(self):
+        activate(self.window)
+
+    def menu(self, title_x, item_keys):
+        """Opens a menu of the menu bar with the mouse, then picks its item by its access key."""
+        self.focus()
+        x, y = self.at(title_x, 0)
+        click(x, y - self.px(150))
+        time.sleep(0.5)
+        key(*item_keys)
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+def uncover(game):
+    """The instructions button lifts the cover; a double-click on it plays nothing."""
+    check(not grid_shown(game), "the board shows through the cover")
+    click(*game.centre(COMMAND1), repeat=2)
+    return eventually(lambda: grid_shown(game), 10)
+
+
+def grid_shown(game):
+    shot = Shot()
+    x, top = game.at(LINE1_X, GRID_TOP)
+    _, bottom = game.at(LINE1_X, GRID_BOTTOM)
+    return all(shot.pixel(x, y) == 0 for y in range(top + 2, bottom - 2, 7))
+
+
+def activate(window):
+    """Brings the window forward with the keyboard, as a click on its title bar does."""
+    run("xdotool", "windowactivate", "--sync", str(window), check=False)
+    active = eventually(lambda: run("xdotool", "getactivewindow", check=False) == str(window), 5)
+    time.sleep(0.3)  # the program hears of it after the window manager
+    return active
+
+
+def games_running():
+    """The processes whose program is a zembrik.exe (Wine puts it first in the command line)."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                program = f.read().split(b"\0")[0].strip()
+        except OSError:
+            continue
+        if program.lower().endswith(b"zembrik.exe"):
+            found.append(int(pid))
+    return found
+
+
+def play(game, moves):
+    for n in moves:
+        click(*game.cell(n), repeat=2)
+        time.sleep(0.4)
+
+
+def main():
+    prefix = tempfile.mkdtemp(prefix="zembrik-wine.")
+    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
+    try:
+        run("wine", "wineboot", "--init")
+        run("wineserver", "-w")
+        return play_everything()
+    finally:
+        run("wineserver", "-k", check=False)
+        shutil.rmtree(prefix, ignore_errors=True)
+
+
+def play_everything():
+    windows_game, linux_game, marker = sys.argv[1:4]
+    scale = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    env = dict(os.environ)
+    linux_env = dict(env, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale))
+    wine = ["wine", windows_game]
+
+    print(f"--- the Linux build at scale {scale}: the boards to match", flush=True)
+    reference = {}
+    linux = GameWindow([linux_game], linux_env, scale)
+    check(uncover(linux), "the Linux build's cover did not lift")
+    for moves, _, end in GAMES:
+        play(linux, moves)
+        reference[end] = linux.board(Shot(), end)
+        key("F2")
+        time.sleep(0.5)
+    linux.end()
+
+    print("--- the Windows build: its window, its cover and its button", flush=True)
+    # The screen's dots per inch, as Windows' display settings give them.
+    run("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+        "/d", str(96 * scale), "/f")
+    run("wineserver", "-w")
+    game = GameWindow(wine, env, scale)
+    check(game.size[0] >= game.px(CLIENT[0]) and game.size[1] > game.px(CLIENT[1]),
+          f"the window is {game.size}, smaller than its client area at scale {scale}")
+    check(uncover(game), "the instructions button did not lift the cover")
+    check(game.read_board(Shot()) == ".........", "the double-click on the button played")
+
+    for moves, expected, end in GAMES:
+        print(f"--- a whole game by double-clicks, ending in a {end} win"
+              if end != "draw" else "--- a whole game by double-clicks, ending in a draw",
+              flush=True)
+        play(game, moves)
+        shot = Shot()
+        check(game.read_board(shot) == expected,
+              f"the board reads {game.read_board(shot)}, not {expected}")
+        check(game.board(shot, end) == reference[end],
+              f"the board after the {end} game differs from the Linux build's")
+        # Locked: a double-click on a free square changes nothing.
+        free = expected.index(".") if "." in expected else 4
+        click(*game.cell(free), repeat=2)
+        time.sleep(0.5)
+        check(game.board(Shot(), end) == reference[end],
+              "the board took a move after the game ended")
+        game.focus()
+        key("F2")
+        check(eventually(lambda: game.read_board(Shot()) == ".........", 5),
+              "F2 did not start a new game")
+
+    print("--- the File menu by mouse and by keys: New", flush=True)
+    play(game, [4])
+    game.menu(300, ["n"])
+    check(eventually(lambda: game.read_board(Shot()) == ".........", 5),
+          "File > New by the mouse did not start a new game")
+    play(game, [4])
+    game.focus()
+    key("alt+f", "n")
+    check(eventually(lambda: game.read_board(Shot()) == ".........", 5),
+          "Alt+F, N did not start a new game")
+
+    print("--- the About dialog: Help > About by mouse and by keys, OK and Escape", flush=True)
+    for how, close in (("mouse", "Return"), ("keys", "Escape")):
+        if how == "mouse":
+            game.menu(900, ["a"])
+        else:
+            game.focus()
+            key("alt+h", "a")
+        about = eventually(lambda: windows("^About Zembrik$"), 20)
+        if not check(about, f"Help > About by {how} opened no dialog"):
+            continue
+        activate(about[0])
+        key(close)
+        check(eventually(lambda: not windows("^About Zembrik$"), 10),
+              f"{close} did not close the About dialog")
+
+    print("--- System Info: unavailable with nothing set, then started from the registry",
+          flush=True)
+    game.focus()
+    key("alt+h", "a")
+    about = eventually(lambda: windows("^About Zembrik$"), 20)
+    if check(about, "the About dialog did not open again"):
+        activate(about[0])
+        key("alt+s")
+        message = eventually(lambda: [w for w in windows("^Zembrik$") if w != game.window], 20)
+        if check(message, "System Info... with nothing set showed no message"):
+            activate(message[0])
+            key("Return")
+            check(eventually(lambda: windows("^Zembrik$") == [game.window], 10),
+                  "the message stayed")
+        tool = "Z:" + os.path.abspath(marker).replace("/", "\\")
+        ran = os.path.abspath(marker) + ".ran"
+        if os.path.exists(ran):
+            os.remove(ran)
+        run("wine", "reg", "add", r"HKLM\SOFTWARE\Microsoft\Shared Tools\MSINFO", "/v", "PATH",
+            "/d", tool, "/f")
+        activate(about[0])
+        key("alt+s")
+        check(eventually(lambda: os.path.exists(ran), 30),
+              "System Info... did not start the tool the registry names")
+        run("wine", "reg", "delete", r"HKLM\SOFTWARE\Microsoft\Shared Tools\MSINFO", "/f",
+            check=False)
+        activate(about[0])
+        key("Escape")
+
+    print("--- File > Exit ends the program", flush=True)
+    game.menu(300, ["x"])
+    try:
+        status = game.process.wait(30)
+        check(status == 0, f"the game ended with status {status}")
+    except subprocess.TimeoutExpired:
+        check(False, "File > Exit did not end the game")
+        game.end()
+    check(not games_running(), "a zembrik.exe process is left")
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("every check held")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
