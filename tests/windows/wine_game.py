@@ -3,9 +3,11 @@ from outside (xdotool), and what the screen shows read back from the X server. T
 program's own drawing, so it must match the Linux build's pixel for pixel; that build is played
 beside it on the same screen.
 
-  on_xvfb.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe [SCALE]
+  under_openbox.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe RECORDER.exe [SCALE]
 
 MARKER.exe is a stand-in for the system-information tool: it leaves "MARKER.exe.ran" behind.
+RECORDER.exe stands where the person's web browser stands: it writes its command line to
+"RECORDER.exe.opened".
 SCALE 2 runs both at 192 dpi (Wine's screen setting; Qt's scale factor on Linux). Wine runs in
 a fresh prefix of the run's own, removed at its end.
 """
@@ -22,6 +24,7 @@ from screen import Shot, click, eventually, key, run, windows
 TWIPS_PER_PIXEL = 15
 CLIENT = (4215, 3750)  # the game window's client area, in twips
 COMMAND1 = (1320, 1080, 1335, 1335)  # the instructions button
+ABOUT_LABEL1 = (1440, 2160, 3255, 255)  # the About dialog's comments link
 LABEL2 = (360, 1080, 3375, 1095)  # "DRAW"
 CELL = (1095, 975)
 CELLS = [(240 + 1320 * (n % 3), 120 + 1200 * (n // 3)) for n in range(9)]
@@ -175,8 +178,8 @@ def main():
 
 
 def play_everything():
-    windows_game, linux_game, marker = sys.argv[1:4]
-    scale = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    windows_game, linux_game, marker, recorder = sys.argv[1:5]
+    scale = int(sys.argv[5]) if len(sys.argv) > 5 else 1
     env = dict(os.environ)
     linux_env = dict(env, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale))
     wine = ["wine", windows_game]
@@ -276,6 +279,38 @@ def play_everything():
               "System Info... did not start the tool the registry names")
         run("wine", "reg", "delete", r"HKLM\SOFTWARE\Microsoft\Shared Tools\MSINFO", "/f",
             check=False)
+        activate(about[0])
+        key("Escape")
+
+    print("--- the comments link: the built-in page, in the person's own web browser", flush=True)
+    opened = os.path.abspath(recorder) + ".opened"
+    if os.path.exists(opened):
+        os.remove(opened)
+    browser = "Z:" + os.path.abspath(recorder).replace("/", "\\")
+    run("wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f")
+    run("wine", "reg", "add", r"HKCR\htmlfile\shell\open\command", "/ve", "/d",
+        f'"{browser}" "%1"', "/f")
+    game.focus()
+    key("alt+h", "a")
+    about = eventually(lambda: windows("^About Zembrik$"), 20)
+    if check(about, "the About dialog did not open for the link"):
+        info = dict(line.strip().split(": ", 1) for line in
+                    run("xwininfo", "-id", str(about[0])).splitlines() if ": " in line)
+        left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+        x, y, w, h = ABOUT_LABEL1
+        click(left + game.px(x + w // 2), top + game.px(y + h // 2))
+        if check(eventually(lambda: os.path.exists(opened), 30),
+                 "the link asked no web browser to open anything"):
+            with open(opened, "rb") as f:
+                line = f.read().decode("utf-16-le")
+            asked = line.rsplit('"', 2)[-2] if line.endswith('"') else line.split()[-1]
+            page = run("winepath", "-u", asked)
+            check(os.path.basename(page) == "comments.html" and "AppData" in asked,
+                  f"the browser was asked to open {asked}, not the page in the person's data")
+            with open(page, encoding="utf-8") as f:
+                text = f.read()
+            check("<title>Zembrik comments</title>" in text and 'action="mailto:' in text,
+                  "the page written out is not the comments page with its mail form")
         activate(about[0])
         key("Escape")
 
