@@ -398,13 +398,20 @@ private:
     // whatever lay there before, or nothing. A person is never that quick. So the click waits
     // until mutter has taken the move (its idle time starts again at each event it takes) and has
     // drawn a frame since; where nothing is left to draw, it goes ahead.
+    // The last step is always a short one, from beside the point: on a busy machine the frame
+    // after a long move could come before mutter had found the window under the pointer. The
+    // first click of a run, its pointer coming from the empty corner, then reached no window,
+    // and the same click again did.
     bool pointAt(QPoint at)
     {
-        if (at == m_at && !move(at + QPoint(at.x() > 0 ? -1 : 1, 0)))
-            return false;
+        const QPoint beside = at + QPoint(at.x() > 0 ? -1 : 1, 0);
+        return (m_at == beside || settle(beside)) && settle(at);
+    }
+    bool settle(QPoint to)
+    {
         QElapsedTimer sent;
         sent.start();
-        if (!move(at))
+        if (!move(to))
             return false;
         if (!QTest::qWaitFor([&] { return idleTime() < sent.elapsed(); }, 10000)) {
             qWarning("mutter did not take the pointer's move");

@@ -447,6 +447,9 @@ void TestSeat::aboutDialogOpensAndCloses()
     // Placed by the compositor, at its designed size, and given the keyboard.
     QCOMPARE(about.rect.size(), twipsToPixels(aboutlayout::client, dpi).size());
     QTRY_VERIFY(sway::window(aboutTitle).focused);
+    // Where it is now: on a busy machine the compositor's title bar can come after the dialog
+    // was first seen, and move its content down.
+    about = sway::window(aboutTitle);
     if (close == QLatin1String("OK"))
         QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::cmdOK))));
     else
@@ -655,7 +658,9 @@ void TestSeat::browserKilledOrLeftOpen()
 
     const QList<qint64> killed = family(container.pid);
     QCOMPARE(::kill(pid_t(container.pid), SIGKILL), 0);
-    QTRY_VERIFY(allEnded(killed));
+    // The web engine's processes end once they find their browser gone: on a busy machine that
+    // can take a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(allEnded(killed), 20000);
     QTRY_VERIFY(gone(containerTitle));
     QVERIFY(m_game.state() == QProcess::Running);
     container = openBrowser(about);
@@ -678,7 +683,7 @@ void TestSeat::browserKilledOrLeftOpen()
     QVERIFY(m_game.waitForFinished(20000));
     QCOMPARE(m_game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_game.exitCode(), 0);
-    QTRY_VERIFY(allEnded(browser));
+    QTRY_VERIFY_WITH_TIMEOUT(allEnded(browser), 20000);
 }
 
 // With the game killed, the browser stays usable until the person closes it.
