@@ -30,6 +30,15 @@ def windows(name):
     return [int(w) for w in out.split()]
 
 
+def placed(window):
+    """Where the window's own area lies on the screen, inside any frame a window manager put
+    around it: left, top, width, height."""
+    info = dict(line.strip().split(": ", 1) for line in
+                run("xwininfo", "-id", str(window)).splitlines() if ": " in line)
+    return tuple(int(info[k]) for k in
+                 ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
 def key(*keys):
     run("xdotool", "key", "--delay", "50", *keys)
 

@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-from screen import Shot, click, eventually, key, run, windows
+from screen import Shot, click, eventually, key, placed, run, windows
 
 TWIPS_PER_PIXEL = 15
 CLIENT = (4215, 3750)  # the game window's client area, in twips
@@ -60,12 +60,9 @@ class GameWindow:
         if not ids:
             raise SystemExit(f"FAIL: {command[-1]} showed no window: {self.process.stderr.read()}")
         self.window = ids[0]
-        # Where the window's own area lies on the screen, inside any frame a window manager
-        # put around it; the client area ends it, under the menu bar.
-        info = dict(line.strip().split(": ", 1) for line in
-                    run("xwininfo", "-id", str(self.window)).splitlines() if ": " in line)
-        left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
-        self.size = (int(info["Width"]), int(info["Height"]))
+        # The client area ends the window, under the menu bar.
+        left, top, *size = placed(self.window)
+        self.size = tuple(size)
         width, height = self.px(CLIENT[0]), self.px(CLIENT[1])
         self.origin = (left + (self.size[0] - width) // 2, top + self.size[1] - height)
 
@@ -294,9 +291,7 @@ def play_everything():
     key("alt+h", "a")
     about = eventually(lambda: windows("^About Zembrik$"), 20)
     if check(about, "the About dialog did not open for the link"):
-        info = dict(line.strip().split(": ", 1) for line in
-                    run("xwininfo", "-id", str(about[0])).splitlines() if ": " in line)
-        left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+        left, top, _, _ = placed(about[0])
         x, y, w, h = ABOUT_LABEL1
         click(left + game.px(x + w // 2), top + game.px(y + h // 2))
         if check(eventually(lambda: os.path.exists(opened), 30),

@@ -1,5 +1,7 @@
 #include "defaultbrowser.h"
 
+#include "ui/common/appinfo.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QDesktopServices>
@@ -19,10 +21,9 @@ DefaultBrowser::DefaultBrowser(QString address, QString pageFolder)
     , m_pageFolder(std::move(pageFolder))
 { }
 
-// The comments browser serves the built-in page at an address of its own scheme.
 bool DefaultBrowser::isBuiltIn() const
 {
-    return QUrl(m_address).scheme() == QLatin1String("zembrik");
+    return QUrl(m_address).scheme() == QLatin1String(BuiltInPageScheme);
 }
 
 QUrl DefaultBrowser::target() const

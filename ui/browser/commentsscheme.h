@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/appinfo.h"
+
 #include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 
 namespace zembrik {
@@ -11,7 +13,7 @@ class CommentsScheme : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
 public:
-    static constexpr char name[] = "zembrik";
+    static constexpr const char *name = BuiltInPageScheme;
 
     /// Makes the scheme known to the web engine; once, before the engine makes its first
     /// profile. Later calls do nothing.
