@@ -32,7 +32,9 @@ cookie=$(mcookie)
 touch "$work/server" "$work/client"
 xauth -q -f "$work/server" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$work/server" \
+# Without -noreset the server starts over whenever its last client leaves, and a client that
+# connects meanwhile is refused: a window manager starting while a test polls with xprop.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -auth "$work/server" \
     3>"$work/displayfd" >"$work/log" 2>&1 &
 xvfb=$!
 display=

@@ -15,13 +15,14 @@ prop() { xprop -id "$1" "$2" 2>/dev/null; }
 has() { prop "$1" "$2" | grep -q -- "$3"; }
 hex() { printf '0x%x' "$1"; }
 
-openbox --sm-disable >/dev/null 2>&1 &
+wmlog=$(mktemp)
+openbox --sm-disable >"$wmlog" 2>&1 &
 wm=$!
 game=
 tools=
-trap 'kill $game $wm 2>/dev/null || true; [[ -z $tools ]] || rmdir "$tools"' EXIT
+trap 'kill $game $wm 2>/dev/null || true; rm -f "$wmlog"; [[ -z $tools ]] || rmdir "$tools"' EXIT
 eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start"
+    fail "openbox did not start: $(kill -0 $wm 2>/dev/null && echo running || echo ended); $(cat "$wmlog")"
 
 # No system-information tool on the game's PATH: System Info... says so in a message.
 tools=$(mktemp -d)

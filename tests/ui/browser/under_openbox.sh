@@ -9,9 +9,11 @@ fi
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+started=
+for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { started=1; break; }
     sleep 0.1
 done
+[[ -n $started ]] || { echo "under_openbox: openbox did not start" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 "$@"
