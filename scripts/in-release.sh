@@ -83,11 +83,17 @@ for m in "${mounts[@]}"; do
     mkdir -p "$root/$m"
     mount --bind "/$m" "$root/$m"
 done
+# The machine's cache (Qt for Windows, built once per release) serves every root made here. It
+# takes the same path inside, since a Qt build folder names its own path.
+cache=$(realpath -m "${ZEMBRIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zembrik}")
+mkdir -p "$cache" "$root$cache"
+mount --bind "$cache" "$root$cache"
+mounts+=("${cache#/}")
 
 echo "in-release: running $* in $release ($(cat "$root/etc/debian_version"))"
 status=0
 chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ZEMBRIK_CACHE_DIR="$cache" \
     /bin/sh -c 'cd /src/zembrik && exec "$@"' in-release "$@" || status=$?
 echo "in-release: $* in $release ended with status $status"
 exit $status

@@ -17,7 +17,9 @@ qt_version=${qt_version%%[+-]*}
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # Only what the game uses. Tablet input needs wintab.h, which Debian's source leaves out; Qt 6.4's
-# Windows platform plugin does not build without OpenGL, and Windows itself has opengl32.dll.
+# Windows platform plugin does not build without OpenGL, and Windows itself has opengl32.dll. Nor
+# does it link without Direct2D: Qt Gui builds its DirectWrite font database only with Direct2D,
+# which the plugin uses whatever Direct2D is.
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -26,7 +28,6 @@ options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
-    -DFEATURE_direct2d=OFF
     # The compiler's runtime linked into each DLL and plugin, as the toolchain links it into
     # programs: the game's folder holds Qt's DLLs and nothing of the compiler's.
     "-DCMAKE_SHARED_LINKER_FLAGS=-static -static-libgcc -static-libstdc++"
@@ -55,54 +56,58 @@ if [[ ${1:-} == --cached ]]; then
     exit 1
 fi
 
-# A build that did not finish is started again from nothing.
-rm -rf "$folder"
-mkdir -p "$folder"
-work=$(mktemp -d "$cache/fetch-qt.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 SECONDS=0
+# A build that was stopped goes on where it stopped, once its source is configured; anything
+# earlier starts again from nothing.
+if [[ ! -f $folder/.configured ]]; then
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    work=$(mktemp -d "$cache/fetch-qt.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
 
-# The source comes through apt itself, which checks the archive's signature and every file's
-# checksum, from the deb-src counterparts of this machine's Debian archives. A sources list,
-# lists and cache of our own leave the machine's apt set-up as it was.
-. /etc/os-release
-apt_dir=$work/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-{
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [[ -f $f ]] && sed -n "s/^deb \(.* ${VERSION_CODENAME}\(-[a-z]*\)\? .*\)/deb-src \1/p" "$f"
-    done
-} >"$apt_dir/sources.list"
-for f in /etc/apt/sources.list.d/*.sources; do
-    [[ -f $f ]] || continue
-    # deb822 stanzas of this release, turned into source stanzas.
-    awk -v RS= -v ORS='\n\n' -v release="$VERSION_CODENAME" '
-        /(^|\n)Types:[^\n]*deb/ && $0 ~ ("(^|\n)Suites:[^\n]*[ \t]" release "([ \t-]|$|\n)") {
-            sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); print }' "$f"
-done >"$apt_dir/parts/release.sources"
-[[ -s $apt_dir/sources.list || -s $apt_dir/parts/release.sources ]] || {
-    echo "qt-windows: no Debian $VERSION_CODENAME archive in this machine's apt sources" >&2
-    exit 1
-}
-apt=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-echo "qt-windows: fetching qt6-base $version's source" >&2
-"${apt[@]}" update >&2
-(cd "$work" && "${apt[@]}" source "qt6-base=$version" >&2)
-# The built headers include the sources', so the source stays beside the build.
-mv "$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)" "$folder/src"
+    # The source comes through apt itself, which checks the archive's signature and every file's
+    # checksum, from the deb-src counterparts of this machine's Debian archives. A sources list,
+    # lists and cache of our own leave the machine's apt set-up as it was.
+    . /etc/os-release
+    apt_dir=$work/apt
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+    {
+        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [[ -f $f ]] && sed -n "s/^deb \(.* ${VERSION_CODENAME}\(-[a-z]*\)\? .*\)/deb-src \1/p" "$f"
+        done
+    } >"$apt_dir/sources.list"
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $f ]] || continue
+        # deb822 stanzas of this release, turned into source stanzas.
+        awk -v RS= -v ORS='\n\n' -v release="$VERSION_CODENAME" '
+            /(^|\n)Types:[^\n]*deb/ && $0 ~ ("(^|\n)Suites:[^\n]*[ \t]" release "([ \t-]|$|\n)") {
+                sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); print }' "$f"
+    done >"$apt_dir/parts/release.sources"
+    [[ -s $apt_dir/sources.list || -s $apt_dir/parts/release.sources ]] || {
+        echo "qt-windows: no Debian $VERSION_CODENAME archive in this machine's apt sources" >&2
+        exit 1
+    }
+    apt=(apt-get -q -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+        -o "Dir::Etc::SourceParts=$apt_dir/parts" -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
+    echo "qt-windows: fetching qt6-base $version's source" >&2
+    "${apt[@]}" update >&2
+    (cd "$work" && "${apt[@]}" source "qt6-base=$version" >&2)
+    # The built headers include the sources', so the source stays beside the build.
+    mv "$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)" "$folder/src"
 
-echo "qt-windows: configuring Qt $qt_version for $host_target" >&2
-# Debian's own Qt of the same version gives the host tools (moc, rcc, uic, syncqt).
-cmake -S "$folder/src" -B "$qt" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_INSTALL_PREFIX="$qt" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-    "${options[@]}" >"$folder/configure.log" 2>&1 || {
-    tail -40 "$folder/configure.log" >&2
-    exit 1
-}
+    echo "qt-windows: configuring Qt $qt_version for $host_target" >&2
+    # Debian's own Qt of the same version gives the host tools (moc, rcc, uic, syncqt).
+    cmake -S "$folder/src" -B "$qt" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+        "${options[@]}" >"$folder/configure.log" 2>&1 || {
+        tail -40 "$folder/configure.log" >&2
+        exit 1
+    }
+    touch "$folder/.configured"
+fi
 present=()
 for target in "${targets[@]}"; do
     ninja -C "$qt" -t query "$target" >/dev/null 2>&1 && present+=("$target")
@@ -116,7 +121,7 @@ NINJA_STATUS='[%f/%t] ' cmake --build "$qt" --target "${present[@]}" 2>&1 | awk 
         step = int(10 * n[1] / n[2])
         if (step > shown) { shown = step; printf "qt-windows: %d%% (%d of %d steps)\n", 10 * step, n[1], n[2] > "/dev/stderr" }
         next }
-    / error: |^FAILED: / { print > "/dev/stderr" }'
+    / error: |^FAILED: |undefined reference/ { print > "/dev/stderr" }'
 [[ ${PIPESTATUS[0]} == 0 ]] || exit 1
 
 # The objects and precompiled headers have done their work.
