@@ -13,12 +13,11 @@ a fresh prefix of the run's own, removed at its end.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
+from prefix import fresh_prefix, recorded_argument, windows_path
 from screen import Shot, click, eventually, key, placed, run, windows
 
 TWIPS_PER_PIXEL = 15
@@ -163,15 +162,8 @@ def play(game, moves):
 
 
 def main():
-    prefix = tempfile.mkdtemp(prefix="zembrik-wine.")
-    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
-    try:
-        run("wine", "wineboot", "--init")
-        run("wineserver", "-w")
+    with fresh_prefix():
         return play_everything()
-    finally:
-        run("wineserver", "-k", check=False)
-        shutil.rmtree(prefix, ignore_errors=True)
 
 
 def play_everything():
@@ -283,7 +275,7 @@ def play_everything():
     opened = os.path.abspath(recorder) + ".opened"
     if os.path.exists(opened):
         os.remove(opened)
-    browser = "Z:" + os.path.abspath(recorder).replace("/", "\\")
+    browser = windows_path(recorder)
     run("wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f")
     run("wine", "reg", "add", r"HKCR\htmlfile\shell\open\command", "/ve", "/d",
         f'"{browser}" "%1"', "/f")
@@ -296,9 +288,7 @@ def play_everything():
         click(left + game.px(x + w // 2), top + game.px(y + h // 2))
         if check(eventually(lambda: os.path.exists(opened), 30),
                  "the link asked no web browser to open anything"):
-            with open(opened, "rb") as f:
-                line = f.read().decode("utf-16-le")
-            asked = line.rsplit('"', 2)[-2] if line.endswith('"') else line.split()[-1]
+            asked = recorded_argument(recorder)
             page = run("winepath", "-u", asked)
             check(os.path.basename(page) == "comments.html" and "AppData" in asked,
                   f"the browser was asked to open {asked}, not the page in the person's data")
