@@ -155,6 +155,18 @@ def games_running():
     return found
 
 
+def title_boxes(window):
+    """The boxes that a window's Motif hints allow on its title bar, where they also allow the
+    function."""
+    out = run("xprop", "-id", str(window), "_MOTIF_WM_HINTS", check=False)
+    flags, functions, decorations = (int(v, 16) for v in out.split("=")[1].split(",")[:3])
+    if flags & 3 != 3:
+        return {"unknown"}
+    boxes = {"close": (0x20, 0), "minimise": (0x08, 0x20), "maximise": (0x10, 0x40)}
+    return {name for name, (function, decoration) in boxes.items()
+            if functions & function and (not decoration or decorations & decoration)}
+
+
 def play(game, moves):
     for n in moves:
         click(*game.cell(n), repeat=2)
@@ -237,6 +249,12 @@ def play_everything():
         about = eventually(lambda: windows("^About Zembrik$"), 20)
         if not check(about, f"Help > About by {how} opened no dialog"):
             continue
+        if how == "mouse":
+            # Wine gives the window manager the title-bar boxes of the Windows styles that Qt set.
+            check(title_boxes(game.window) == {"close", "minimise"},
+                  f"the game window's title bar has {title_boxes(game.window)}")
+            check(title_boxes(about[0]) == {"close"},
+                  f"the About dialog's title bar has {title_boxes(about[0])}")
         activate(about[0])
         key(close)
         check(eventually(lambda: not windows("^About Zembrik$"), 10),
