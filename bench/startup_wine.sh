@@ -36,10 +36,4 @@ for ((i = 0; i < runs; i++)); do
     game+=("$("$probe" frame -- wine "$folder/zembrik.exe")")
     floor+=("$("$probe" frame -- wine "$folder/bench_startup_floor.exe")")
 done
-awk -v gs="$(column 1 "${game[@]}")" -v gk="$(column 2 "${game[@]}")" \
-    -v fs="$(column 1 "${floor[@]}")" -v fk="$(column 2 "${floor[@]}")" -v n="$runs" 'BEGIN {
-    printf "under Wine, medians of %d runs, start to first frame\n", n
-    printf "zembrik.exe: %.1f ms, peak %.1f MiB\n", gs * 1000, gk / 1024
-    printf "floor:       %.1f ms, peak %.1f MiB\n", fs * 1000, fk / 1024
-    printf "ratio: time %.2f, memory %.2f\n", gs / fs, gk / fk
-}'
+summarise "under Wine, medians of $runs runs, start to first frame" zembrik.exe
