@@ -113,13 +113,17 @@ for target in "${targets[@]}"; do
     ninja -C "$qt" -t query "$target" >/dev/null 2>&1 && present+=("$target")
 done
 
-echo "qt-windows: building ${present[*]} (about 25 minutes on two cores, once)" >&2
+echo "qt-windows: building ${present[*]} (most of an hour on two cores, once)" >&2
 # Ninja's status line, every tenth of the way, rather than a thousand lines.
 NINJA_STATUS='[%f/%t] ' cmake --build "$qt" --target "${present[@]}" 2>&1 | awk '
     match($0, /^\[[0-9]+\/[0-9]+\]/) {
         split(substr($0, 2, RLENGTH - 2), n, "/")
         step = int(10 * n[1] / n[2])
-        if (step > shown) { shown = step; printf "qt-windows: %d%% (%d of %d steps)\n", 10 * step, n[1], n[2] > "/dev/stderr" }
+        if (step > shown) {
+            shown = step
+            printf "qt-windows: %d%% (%d of %d steps)\n", 10 * step, n[1], n[2] > "/dev/stderr"
+            fflush("/dev/stderr")
+        }
         next }
     / error: |^FAILED: |undefined reference/ { print > "/dev/stderr" }'
 [[ ${PIPESTATUS[0]} == 0 ]] || exit 1
