@@ -26,8 +26,13 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def record_of(recorder):
+    """The file in which the recording stand-in for a program writes its command line."""
+    return os.path.abspath(recorder) + ".opened"
+
+
 def recorded_argument(recorder):
     """The last argument that the recording stand-in for a program was started with."""
-    with open(os.path.abspath(recorder) + ".opened", "rb") as f:
+    with open(record_of(recorder), "rb") as f:
         line = f.read().decode("utf-16-le")
     return line.rsplit('"', 2)[-2] if line.endswith('"') else line.split()[-1]

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import time
 
-from prefix import fresh_prefix, recorded_argument, windows_path
+from prefix import fresh_prefix, record_of, recorded_argument, windows_path
 from screen import Shot, click, eventually, key, placed, run, windows
 
 TWIPS_PER_PIXEL = 15
@@ -251,10 +251,10 @@ def play_everything():
             continue
         if how == "mouse":
             # Wine gives the window manager the title-bar boxes of the Windows styles that Qt set.
-            check(title_boxes(game.window) == {"close", "minimise"},
-                  f"the game window's title bar has {title_boxes(game.window)}")
-            check(title_boxes(about[0]) == {"close"},
-                  f"the About dialog's title bar has {title_boxes(about[0])}")
+            boxes = title_boxes(game.window)
+            check(boxes == {"close", "minimise"}, f"the game window's title bar has {boxes}")
+            boxes = title_boxes(about[0])
+            check(boxes == {"close"}, f"the About dialog's title bar has {boxes}")
         activate(about[0])
         key(close)
         check(eventually(lambda: not windows("^About Zembrik$"), 10),
@@ -290,7 +290,7 @@ def play_everything():
         key("Escape")
 
     print("--- the comments link: the built-in page, in the person's own web browser", flush=True)
-    opened = os.path.abspath(recorder) + ".opened"
+    opened = record_of(recorder)
     if os.path.exists(opened):
         os.remove(opened)
     browser = windows_path(recorder)

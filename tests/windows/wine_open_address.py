@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from prefix import fresh_prefix, recorded_argument, windows_path
+from prefix import fresh_prefix, record_of, recorded_argument, windows_path
 from screen import run
 
 ADDRESSES = [
@@ -32,7 +32,7 @@ def main():
             run("wine", "reg", "add", rf"HKCR\{scheme}\shell\open\command", "/ve", "/d",
                 f'"{windows_path(recorder)}" "%1"', "/f")
         run("wineserver", "-w")
-        opened = os.path.abspath(recorder) + ".opened"
+        opened = record_of(recorder)
         for address in ADDRESSES:
             if os.path.exists(opened):
                 os.remove(opened)
