@@ -28,10 +28,22 @@ options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    # Nor what a menu, a few buttons and labels and a message box never reach: a quarter of the
+    # build, and of the DLLs. Text is shaped by Windows' own font engine (DirectWrite), not
+    # HarfBuzz, and there is no printing, PDF, rich-text export, file or colour dialog.
+    -DFEATURE_harfbuzz=OFF -DFEATURE_future=OFF -DFEATURE_commandlineparser=OFF
+    -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF -DFEATURE_undocommand=OFF -DFEATURE_movie=OFF
+    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
+    -DFEATURE_calendarwidget=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_errormessage=OFF
+    -DFEATURE_keysequenceedit=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_columnview=OFF
     # The compiler's runtime linked into each DLL and plugin, as the toolchain links it into
     # programs: the game's folder holds Qt's DLLs and nothing of the compiler's.
-    "-DCMAKE_SHARED_LINKER_FLAGS=-static -static-libgcc -static-libstdc++"
-    "-DCMAKE_MODULE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++"
+    # No link time in the DLLs' headers, so that the same source gives the same DLLs.
+    "-DCMAKE_SHARED_LINKER_FLAGS=-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp"
+    "-DCMAKE_MODULE_LINKER_FLAGS=-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp"
 )
 # What the game loads: the libraries, the Windows platform, the style Qt picks on Windows (Qt 6.7
 # renamed it), the icon reader, and the entry point that a Windows program links.
@@ -44,6 +56,9 @@ key=$( (printf '%s\n' "$version" "${options[@]}" "${targets[@]}"
 cache=${ZEMBRIK_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zembrik}
 folder=$cache/qt-$qt_version-$host_target-$key
 qt=$folder/qt
+# Source file names that Qt keeps (in its checks' messages) are named from the folder, not from
+# this machine's cache.
+options+=("-DCMAKE_C_FLAGS=-ffile-prefix-map=$folder/=" "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$folder/=")
 
 if [[ -f $folder/.complete ]]; then
     echo "qt-windows: Qt $qt_version for Windows is in $qt" >&2
