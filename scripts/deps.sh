@@ -30,6 +30,8 @@ packages=(
     wine wine64
     # what the Windows game under Wine shows, read back from the X server
     x11-apps
+    # the Windows installer
+    nsis
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian packages from the build tree into a fresh folder, for the tests that read them.
-#   build_debs.sh BUILD_DIR OUT_DIR
+# Builds the build tree's packages (cpack) into a fresh folder, for the tests that read them.
+#   build_packages.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 rm -rf "$2"
 mkdir -p "$2"

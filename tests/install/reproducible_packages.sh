@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
-# Builds the Debian packages a second time from the same sources, as another packager would: in
-# another build folder, under umask 0002, in another time zone and locale, and 400 days later
-# by the clock; each package must come out byte for byte the same as the first build's. Where
-# one differs, diffoscope says how.
-#   reproducible_debs.sh SOURCE_DIR FIRST_BUILD_DIR FIRST_DEBS_DIR
+# Builds the packages a second time from the same sources, as another packager would: in another
+# build folder, under umask 0002, in another time zone and locale, and 400 days later by the
+# clock; each package must come out byte for byte the same as the first build's. Where one
+# differs, diffoscope says how.
+#   reproducible_packages.sh SOURCE_DIR FIRST_BUILD_DIR FIRST_PACKAGES_DIR
 set -euo pipefail
 source_dir=$1
 first=$2
-first_debs=$3
+first_packages=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 second=$work/build
-second_debs=$work/debs
+second_packages=$work/packages
+# Packaged on a file system of another kind where there is room: a RAM disk lists a folder's files
+# in another order than a disk does.
+if [[ -d /dev/shm && -w /dev/shm ]] && (($(df --output=avail -k /dev/shm | tail -1) > 1000000)); then
+    second_packages=$(mktemp -d -p /dev/shm zembrik-packages.XXXXXX)
+    trap 'rm -rf "$work" "$second_packages"' EXIT
+fi
 
 # The first build's settings, less its tests and benchmarks, which no package holds.
 generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$first/CMakeCache.txt")
 mapfile -t settings < <(cmake -N -LA "$first" |
-    grep -E '^(ZEMBRIK_|CMAKE_BUILD_TYPE:|CMAKE_CXX_COMPILER:|CMAKE_CXX_FLAGS|CMAKE_[A-Z]+_LINKER_FLAGS)' |
+    grep -E '^(ZEMBRIK_|CMAKE_BUILD_TYPE:|CMAKE_TOOLCHAIN_FILE:|CMAKE_CXX_COMPILER:|CMAKE_CXX_FLAGS|CMAKE_[A-Z]+_LINKER_FLAGS)' |
     sed 's/^/-D/')
 settings+=(-DBUILD_TESTING=OFF -DZEMBRIK_BUILD_BENCH=OFF)
 
 if [[ $(locale charmap) == UTF-8 ]]; then locale=C; else locale=C.UTF-8; fi
-echo "second build: $second, umask 0002, TZ fourteen hours ahead, LC_ALL=$locale, 400 days on"
+echo "second build: $second, packaged in $second_packages, umask 0002, TZ fourteen hours ahead, LC_ALL=$locale, 400 days on"
 (
     umask 0002
     export TZ='<+14>-14' LC_ALL=$locale
@@ -31,7 +37,7 @@ echo "second build: $second, umask 0002, TZ fourteen hours ahead, LC_ALL=$locale
     run date
     run cmake -S "$source_dir" -B "$second" -G "$generator" "${settings[@]}"
     run cmake --build "$second" --parallel 2
-    run cpack --config "$second/CPackConfig.cmake" -B "$second_debs"
+    run cpack --config "$second/CPackConfig.cmake" -B "$second_packages"
 )
 sed -n 1p "$work/log"
 
@@ -39,17 +45,17 @@ epoch() { sed -n 's/^ *set(ENV{SOURCE_DATE_EPOCH} \([0-9]*\))$/\1/p' "$1/CPackPr
 echo "time stamps: ${SOURCE_DATE_EPOCH:-$(epoch "$first")} and ${SOURCE_DATE_EPOCH:-$(epoch "$second")}"
 
 status=0
-names() { cd "$1" && ls -- *.deb; }
-if [[ $(names "$first_debs") != "$(names "$second_debs")" ]]; then
-    echo "not the same packages:" $(names "$first_debs") "/" $(names "$second_debs")
+names() { cd "$1" && find . -maxdepth 1 -type f -printf '%P\n' | sort; }
+if [[ $(names "$first_packages") != "$(names "$second_packages")" ]]; then
+    echo "not the same packages:" $(names "$first_packages") "/" $(names "$second_packages")
     exit 1
 fi
-for name in $(names "$first_debs"); do
-    if cmp -s "$first_debs/$name" "$second_debs/$name"; then
-        echo "$name: the same, $(sha256sum <"$first_debs/$name" | cut -c1-16)"
+for name in $(names "$first_packages"); do
+    if cmp -s "$first_packages/$name" "$second_packages/$name"; then
+        echo "$name: the same, $(sha256sum <"$first_packages/$name" | cut -c1-16)"
     else
         echo "$name: differs"
-        diffoscope --text - "$first_debs/$name" "$second_debs/$name" | head -n 400 || true
+        diffoscope --text - "$first_packages/$name" "$second_packages/$name" | head -n 400 || true
         status=1
     fi
 done

@@ -11,7 +11,10 @@ from screen import run
 @contextlib.contextmanager
 def fresh_prefix():
     prefix = tempfile.mkdtemp(prefix="zembrik-wine.")
-    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all")
+    # Wine's menu builder would copy each shortcut and file type into this machine's own desktop
+    # menus and icons, outside the prefix.
+    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all",
+                      WINEDLLOVERRIDES="winemenubuilder.exe=d")
     try:
         run("wine", "wineboot", "--init")
         run("wineserver", "-w")

@@ -57,7 +57,12 @@ class GameWindow:
                                         stderr=subprocess.PIPE, text=True)
         ids = eventually(lambda: windows("^Zembrik$"), 60)
         if not ids:
-            raise SystemExit(f"FAIL: {command[-1]} showed no window: {self.process.stderr.read()}")
+            self.process.kill()
+            try:
+                error = self.process.communicate(timeout=5)[1]
+            except subprocess.TimeoutExpired:  # a program it started holds its output open
+                error = "(its output is still open)"
+            raise SystemExit(f"FAIL: {command[-1]} showed no window: {error}")
         self.window = ids[0]
         # The client area ends the window, under the menu bar.
         left, top, *size = placed(self.window)
