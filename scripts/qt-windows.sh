@@ -3,8 +3,10 @@
 # qt6-base source, against the release's own Qt host tools, in a cache folder named by the Qt
 # version and the configuration. Only what the game loads is built, and the build folder is the
 # Qt to build against (Qt's own "non-prefix" build, which needs no install step). A later run
-# finds that folder and builds nothing. Prints the Qt folder as its last line.
-#   scripts/qt-windows.sh
+# finds that folder and builds nothing; a run beside one that is building waits for it. Prints the
+# Qt folder as its last line.
+#   scripts/qt-windows.sh [--cached]
+# --cached builds nothing: it prints the folder if the Qt is built, and fails if not.
 # ZEMBRIK_CACHE_DIR names the cache (default: ~/.cache/zembrik). Needs what scripts/deps.sh
 # installs: Debian's qt6-base-dev with its tools, MinGW-w64, dpkg-dev.
 set -euo pipefail
@@ -60,16 +62,25 @@ qt=$folder/qt
 # this machine's cache.
 options+=("-DCMAKE_C_FLAGS=-ffile-prefix-map=$folder/=" "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$folder/=")
 
-if [[ -f $folder/.complete ]]; then
+found() {
+    [[ -f $folder/.complete ]] || return 1
     echo "qt-windows: Qt $qt_version for Windows is in $qt" >&2
     echo "$qt"
-    exit 0
-fi
-
+}
+found && exit 0
 if [[ ${1:-} == --cached ]]; then
     echo "qt-windows: no Qt $qt_version for Windows in $cache yet" >&2
     exit 1
 fi
+
+# One build of a folder at a time: a second run waits for the first, then finds its Qt.
+mkdir -p "$cache"
+exec 9>"$folder.lock"
+if ! flock -n 9; then
+    echo "qt-windows: waiting for the build of Qt $qt_version for Windows already under way" >&2
+    flock 9
+fi
+found && exit 0
 
 SECONDS=0
 # A build that was stopped goes on where it stopped, once its source is configured; anything

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build (it has no tests), then builds and runs
 # every test: in the normal build; in a build without Qt, with clang, of the engine and the
-# registry reader, whose fuzz target runs for a bounded time (libFuzzer); in the Windows build,
-# under Wine (when MinGW-w64 and Wine are there): of the whole game where Qt for Windows has been
-# built from this release's own source, otherwise of the parts without Qt; and in the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. The last lines are ctest's.
+# registry reader, whose fuzz target runs for a bounded time (libFuzzer); in the build with
+# AddressSanitizer and UndefinedBehaviorSanitizer; and, where MinGW-w64 and Wine are installed,
+# in the Windows build under Wine: the whole game with its installer, against Qt for Windows
+# built from this release's own source. That Qt is built once, into a cache
+# (scripts/qt-windows.sh); the first time, it is built at the lowest priority beside everything
+# else, and the Windows leg, last, waits for it. The last lines are ctest's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,15 +15,16 @@ scripts/deps.sh
 # The release build holds no tests, but it is the one that the README installs and packages from,
 # and GCC warns at its -O3 where it does not at -O2; so it is built, with warnings as errors.
 presets=(dev release fuzz asan)
+qt_build=
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
-    # The whole game for Windows, where Qt for Windows has been built (scripts/qt-windows.sh,
-    # once: it takes longer than the rest of this command); otherwise the parts without Qt.
-    if ZEMBRIK_QT_WINDOWS=$(scripts/qt-windows.sh --cached 2>/dev/null); then
-        export ZEMBRIK_QT_WINDOWS
-        presets+=(windows)
-    else
-        presets+=(windows-cross)
+    mkdir -p build
+    if ! ZEMBRIK_QT_WINDOWS=$(scripts/qt-windows.sh --cached 2>/dev/null); then
+        echo "test: building Qt for Windows beside the rest (log: build/qt-windows.log)"
     fi
+    # In a session of its own, so that all of it stops if this command stops early.
+    setsid nice -n 19 scripts/qt-windows.sh >build/qt-windows.path 2>build/qt-windows.log &
+    qt_build=$!
+    trap '[[ -n $qt_build ]] && kill -- -"$qt_build" 2>/dev/null; true' EXIT
 fi
 
 for preset in "${presets[@]}"; do
@@ -29,11 +32,26 @@ for preset in "${presets[@]}"; do
     cmake --build --preset "$preset"
 done
 
-ctest --preset dev
-ctest --preset fuzz
-for preset in windows windows-cross; do
-    if [[ " ${presets[*]} " == *" $preset "* ]]; then
-        ctest --preset "$preset"
+# Every leg runs, whichever fails.
+status=0
+ctest --preset dev || status=1
+ctest --preset fuzz || status=1
+ctest --preset asan || status=1
+
+if [[ -n $qt_build ]]; then
+    echo "test: Qt for Windows: $(tail -n 1 build/qt-windows.log)"
+    if wait "$qt_build"; then
+        qt_build=
+        ZEMBRIK_QT_WINDOWS=$(tail -n 1 build/qt-windows.path)
+        export ZEMBRIK_QT_WINDOWS
+        cmake --preset windows >/dev/null
+        cmake --build --preset windows
+        ctest --preset windows || status=1
+    else
+        qt_build=
+        cat build/qt-windows.log >&2
+        echo "test: Qt for Windows could not be built" >&2
+        status=1
     fi
-done
-ctest --preset asan
+fi
+exit $status

@@ -3,18 +3,20 @@
 # build folder, under umask 0002, in another time zone and locale, and 400 days later by the
 # clock; each package must come out byte for byte the same as the first build's. Where one
 # differs, diffoscope says how.
-#   reproducible_packages.sh SOURCE_DIR FIRST_BUILD_DIR FIRST_PACKAGES_DIR
+# With --other-file-system, the second build packages on a RAM disk where there is room: it lists
+# a folder's files in another order than a disk does.
+#   reproducible_packages.sh SOURCE_DIR FIRST_BUILD_DIR FIRST_PACKAGES_DIR [--other-file-system]
 set -euo pipefail
 source_dir=$1
 first=$2
 first_packages=$3
+other_file_system=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 second=$work/build
 second_packages=$work/packages
-# Packaged on a file system of another kind where there is room: a RAM disk lists a folder's files
-# in another order than a disk does.
-if [[ -d /dev/shm && -w /dev/shm ]] && (($(df --output=avail -k /dev/shm | tail -1) > 1000000)); then
+if [[ $other_file_system == --other-file-system && -d /dev/shm && -w /dev/shm ]] &&
+    (($(df --output=avail -k /dev/shm | tail -1) > 1000000)); then
     second_packages=$(mktemp -d -p /dev/shm zembrik-packages.XXXXXX)
     trap 'rm -rf "$work" "$second_packages"' EXIT
 fi
