@@ -48,6 +48,15 @@ def check(condition, what):
     return condition
 
 
+def verdict():
+    """The run's exit status, once every check has been made."""
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("every check held")
+    return 0
+
+
 class GameWindow:
     """One running game, its window and where its client area lies on the screen."""
 
@@ -331,12 +340,7 @@ def play_everything():
         check(False, "File > Exit did not end the game")
         game.end()
     check(not games_running(), "a zembrik.exe process is left")
-
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("every check held")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

@@ -16,13 +16,13 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import zipfile
 
+from check_packages import names_of
 from prefix import fresh_prefix, record_of, windows_path
 from screen import Shot, click, eventually, key, placed, run, windows
-from wine_game import ABOUT_LABEL1, GameWindow, activate, check, failures, games_running, play
-from wine_game import uncover
+from wine_game import ABOUT_LABEL1, GameWindow, activate, check, games_running, play, uncover
+from wine_game import verdict
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrik"
 
@@ -80,13 +80,15 @@ def shortcut(path):
 
 def play_one_move(command, env, where):
     """Starts the game, lifts the cover with the instructions button, double-clicks the centre
-    square and sees the computer answer; then ends it by File > Exit."""
+    square and sees the computer answer. Returns the game, still running."""
     game = GameWindow(command, env, 1)
     try:
         check(uncover(game), f"{where}: the instructions button did not lift the cover")
         play(game, [4])
-        board = eventually(lambda: game.read_board(Shot()) if "C" in game.read_board(Shot())
-                           else None, 10)
+        def answered():
+            board = game.read_board(Shot())
+            return board if "C" in board else None
+        board = eventually(answered, 10)
         check(board and board[4] == "P" and board.count("P") == 1 and board.count("C") == 1,
               f"{where}: a double-click on the centre gave the board {board}")
         return game
@@ -108,9 +110,8 @@ def named_anywhere(root, needles):
         for name in files:
             with open(os.path.join(folder, name), "rb") as f:
                 data = f.read()
-            for needle in needles:
-                if needle.encode() in data or needle.encode("utf-16-le") in data:
-                    found.append(f"{os.path.relpath(os.path.join(folder, name), root)}: {needle}")
+            found += [f"{os.path.relpath(os.path.join(folder, name), root)}: {needle}"
+                      for needle in names_of(data, needles)]
     return found
 
 
@@ -199,8 +200,8 @@ def main():
         # The uninstaller goes on from a copy of itself; Wine's server ends with the last.
         run("wineserver", "-w")
         check(status == 0, f"the silent uninstall ended with status {status}")
-        check(not os.path.exists(folder), f"the program's folder is left: {os.listdir(folder)}"
-              if os.path.exists(folder) else "")
+        if os.path.exists(folder):
+            check(False, f"the program's folder is left, with {os.listdir(folder)}")
         left_over = ours(users)
         check(not left_over, f"files of ours are left: {left_over}")
         check(registry_values(UNINSTALL_KEY) is None, "the uninstall entry is left")
@@ -218,12 +219,7 @@ def main():
             exit_game(game, "portable")
         finally:
             shutil.rmtree(unpacked, ignore_errors=True)
-
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("every check held")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":
