@@ -195,6 +195,24 @@ def main():
             key("Escape")
         exit_game(game, "installed")
 
+        print("--- with the game running: neither installed over nor uninstalled", flush=True)
+        game = GameWindow(["wine", "start", "/unix", link], env, 1)
+        try:
+            status = subprocess.run(["wine", installer, "/S"]).returncode
+            check(status == 2, f"a silent install over the running game ended with status {status}")
+            # The uninstaller runs from a copy of itself; "_?=" keeps it in place, to wait for
+            # its exit status.
+            status = subprocess.run(["wine", programs + r"\Uninstall.exe", "/S",
+                                     "_?=" + programs]).returncode
+            check(status == 2, f"a silent uninstall with the game running ended with status {status}")
+            now = sorted(os.path.relpath(os.path.join(d, n), folder)
+                         for d, _, names in os.walk(folder) for n in names)
+            check(now == installed, f"with the game running, the uninstall left only {now}")
+            check(registry_values(UNINSTALL_KEY) == entry,
+                  "with the game running, the uninstall took the entry away")
+        finally:
+            exit_game(game, "running")
+
         print("--- a silent uninstall", flush=True)
         status = subprocess.run(["wine", programs + r"\Uninstall.exe", "/S"]).returncode
         # The uninstaller goes on from a copy of itself; Wine's server ends with the last.
