@@ -21,10 +21,21 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
     if ! ZEMBRIK_QT_WINDOWS=$(scripts/qt-windows.sh --cached 2>/dev/null); then
         echo "test: building Qt for Windows beside the rest (log: build/qt-windows.log)"
     fi
-    # In a session of its own, so that all of it stops if this command stops early.
-    setsid nice -n 19 scripts/qt-windows.sh >build/qt-windows.path 2>build/qt-windows.log &
+    # Below everything else in priority. In this command's session: the kernel gives each
+    # session a scheduling group of its own (autogroup), which would get as much of the
+    # processor as all the rest, whatever its nice value.
+    nice -n 19 scripts/qt-windows.sh >build/qt-windows.path 2>build/qt-windows.log &
     qt_build=$!
-    trap '[[ -n $qt_build ]] && kill -- -"$qt_build" 2>/dev/null; true' EXIT
+    # All of it stops if this command stops early.
+    stop_tree() {
+        local pids=("$1") i=0
+        while ((i < ${#pids[@]})); do
+            pids+=($(pgrep -P "${pids[i]}" || true))
+            i=$((i + 1))
+        done
+        kill "${pids[@]}" 2>/dev/null || true
+    }
+    trap '[[ -z $qt_build ]] || stop_tree "$qt_build"' EXIT
 fi
 
 for preset in "${presets[@]}"; do
