@@ -6,7 +6,9 @@
 # in the Windows build under Wine: the whole game with its installer, against Qt for Windows
 # built from this release's own source. That Qt is built once, into a cache
 # (scripts/qt-windows.sh); the first time, it is built at the lowest priority beside everything
-# else, and the Windows leg, last, waits for it. The last lines are ctest's.
+# else, and the Windows leg, last, waits for it. With --cached-qt, it is not built: without it,
+# the Windows leg covers only the parts without Qt (windows-cross). The last lines are ctest's.
+#   scripts/test.sh [--cached-qt]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +18,16 @@ scripts/deps.sh
 # and GCC warns at its -O3 where it does not at -O2; so it is built, with warnings as errors.
 presets=(dev release fuzz asan)
 qt_build=
-if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
+windows_cross=
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+    :
+elif [[ ${1:-} == --cached-qt ]] && ! scripts/qt-windows.sh --cached >/dev/null 2>&1; then
+    echo "test: no Qt for Windows in the cache: the Windows leg covers the parts without Qt"
+    windows_cross=1
+    presets+=(windows-cross)
+else
     mkdir -p build
-    if ! ZEMBRIK_QT_WINDOWS=$(scripts/qt-windows.sh --cached 2>/dev/null); then
+    if ! scripts/qt-windows.sh --cached >/dev/null 2>&1; then
         echo "test: building Qt for Windows beside the rest (log: build/qt-windows.log)"
     fi
     # Below everything else in priority. In this command's session: the kernel gives each
@@ -49,8 +58,12 @@ ctest --preset dev || status=1
 ctest --preset fuzz || status=1
 ctest --preset asan || status=1
 
-if [[ -n $qt_build ]]; then
-    echo "test: Qt for Windows: $(tail -n 1 build/qt-windows.log)"
+if [[ -n $windows_cross ]]; then
+    ctest --preset windows-cross || status=1
+elif [[ -n $qt_build ]]; then
+    if kill -0 "$qt_build" 2>/dev/null; then
+        echo "test: waiting for Qt for Windows; so far: $(tail -n 1 build/qt-windows.log)"
+    fi
     if wait "$qt_build"; then
         qt_build=
         ZEMBRIK_QT_WINDOWS=$(tail -n 1 build/qt-windows.path)
