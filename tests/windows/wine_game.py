@@ -181,6 +181,42 @@ def title_boxes(window):
             if functions & function and (not decoration or decorations & decoration)}
 
 
+def use_recording_browser(recorder):
+    """Registers the recorder as the person's web browser for .html files, with nothing recorded
+    yet; returns the file that it records to."""
+    opened = record_of(recorder)
+    if os.path.exists(opened):
+        os.remove(opened)
+    run("wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f")
+    run("wine", "reg", "add", r"HKCR\htmlfile\shell\open\command", "/ve", "/d",
+        f'"{windows_path(recorder)}" "%1"', "/f")
+    return opened
+
+
+def open_comments_link(game):
+    """Help > About by its access keys, then a click on the dialog's comments link. Returns the
+    dialog's windows, none where it did not open."""
+    def placed_dialog():
+        # A window found may be gone by the time it is measured: Wine can make a window's X
+        # window again while it is being shown.
+        for window in windows("^About Zembrik$"):
+            try:
+                return window, placed(window)
+            except subprocess.CalledProcessError:
+                pass
+        return None
+
+    game.focus()
+    key("alt+h", "a")
+    found = eventually(placed_dialog, 20)
+    if not found:
+        return []
+    about, (left, top, _, _) = found
+    x, y, w, h = ABOUT_LABEL1
+    click(left + game.px(x + w // 2), top + game.px(y + h // 2))
+    return [about]
+
+
 def play(game, moves):
     for n in moves:
         click(*game.cell(n), repeat=2)
@@ -304,20 +340,9 @@ def play_everything():
         key("Escape")
 
     print("--- the comments link: the built-in page, in the person's own web browser", flush=True)
-    opened = record_of(recorder)
-    if os.path.exists(opened):
-        os.remove(opened)
-    browser = windows_path(recorder)
-    run("wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f")
-    run("wine", "reg", "add", r"HKCR\htmlfile\shell\open\command", "/ve", "/d",
-        f'"{browser}" "%1"', "/f")
-    game.focus()
-    key("alt+h", "a")
-    about = eventually(lambda: windows("^About Zembrik$"), 20)
+    opened = use_recording_browser(recorder)
+    about = open_comments_link(game)
     if check(about, "the About dialog did not open for the link"):
-        left, top, _, _ = placed(about[0])
-        x, y, w, h = ABOUT_LABEL1
-        click(left + game.px(x + w // 2), top + game.px(y + h // 2))
         if check(eventually(lambda: os.path.exists(opened), 30),
                  "the link asked no web browser to open anything"):
             asked = recorded_argument(recorder)

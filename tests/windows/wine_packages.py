@@ -19,10 +19,10 @@ import tempfile
 import zipfile
 
 from check_packages import names_of
-from prefix import fresh_prefix, record_of, windows_path
-from screen import Shot, click, eventually, key, placed, run, windows
-from wine_game import ABOUT_LABEL1, GameWindow, activate, check, games_running, play, uncover
-from wine_game import verdict
+from prefix import fresh_prefix
+from screen import Shot, eventually, key, run
+from wine_game import GameWindow, activate, check, games_running, open_comments_link, play
+from wine_game import uncover, use_recording_browser, verdict
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrik"
 
@@ -175,20 +175,10 @@ def main():
 
         print("--- the installed game, from its shortcut", flush=True)
         # The person's web browser, for the comments link: the game writes its page out for it.
-        run("wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f")
-        run("wine", "reg", "add", r"HKCR\htmlfile\shell\open\command", "/ve", "/d",
-            f'"{windows_path(recorder)}" "%1"', "/f")
-        opened = record_of(recorder)
-        if os.path.exists(opened):
-            os.remove(opened)
+        opened = use_recording_browser(recorder)
         game = play_one_move(["wine", "start", "/unix", link], env, "installed")
-        game.focus()
-        key("alt+h", "a")
-        about = eventually(lambda: windows("^About Zembrik$"), 20)
+        about = open_comments_link(game)
         if check(about, "the installed game's About dialog did not open"):
-            left, top_y, _, _ = placed(about[0])
-            x, y, w, h = ABOUT_LABEL1
-            click(left + game.px(x + w // 2), top_y + game.px(y + h // 2))
             check(eventually(lambda: os.path.exists(opened), 30),
                   "the installed game's comments link opened nothing")
             activate(about[0])
