@@ -22,6 +22,11 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 # Windows platform plugin does not build without OpenGL, and Windows itself has opengl32.dll. Nor
 # does it link without Direct2D: Qt Gui builds its DirectWrite font database only with Direct2D,
 # which the plugin uses whatever Direct2D is.
+# Qt 6.7's Windows 11 style draws its shadows with the graphics view's effects.
+graphicsview=(-DFEATURE_graphicsview=OFF)
+if dpkg --compare-versions "$qt_version" ge 6.7; then
+    graphicsview=()
+fi
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -36,7 +41,7 @@ options=(
     -DFEATURE_harfbuzz=OFF -DFEATURE_future=OFF -DFEATURE_commandlineparser=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_undocommand=OFF -DFEATURE_movie=OFF
-    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
+    "${graphicsview[@]}" -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
     -DFEATURE_calendarwidget=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF
     -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_errormessage=OFF
     -DFEATURE_keysequenceedit=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
