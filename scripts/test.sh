@@ -36,14 +36,7 @@ else
     nice -n 19 scripts/qt-windows.sh >build/qt-windows.path 2>build/qt-windows.log &
     qt_build=$!
     # All of it stops if this command stops early.
-    stop_tree() {
-        local pids=("$1") i=0
-        while ((i < ${#pids[@]})); do
-            pids+=($(pgrep -P "${pids[i]}" || true))
-            i=$((i + 1))
-        done
-        kill "${pids[@]}" 2>/dev/null || true
-    }
+    . scripts/stop-tree.sh
     trap '[[ -z $qt_build ]] || stop_tree "$qt_build"' EXIT
 fi
 
