@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the packages a second time from the same sources, as another packager would: in another
-# build folder, under umask 0002, in another time zone and locale, and 400 days later by the
-# clock; each package must come out byte for byte the same as the first build's. Where one
-# differs, diffoscope says how.
+# build folder, under umask 0002, in another time zone and locale, 400 days later by the clock,
+# and with a home folder of its own; each package must come out byte for byte the same as the
+# first build's. Where one differs, diffoscope says how. Building must leave that home as it was:
+# empty.
 # With --other-file-system, the second build packages on a RAM disk where there is room: it lists
 # a folder's files in another order than a disk does.
 #   reproducible_packages.sh SOURCE_DIR FIRST_BUILD_DIR FIRST_PACKAGES_DIR [--other-file-system]
@@ -29,10 +30,12 @@ mapfile -t settings < <(cmake -N -LA "$first" |
 settings+=(-DBUILD_TESTING=OFF -DZEMBRIK_BUILD_BENCH=OFF)
 
 if [[ $(locale charmap) == UTF-8 ]]; then locale=C; else locale=C.UTF-8; fi
-echo "second build: $second, packaged in $second_packages, umask 0002, TZ fourteen hours ahead, LC_ALL=$locale, 400 days on"
+home=$work/home
+mkdir "$home"
+echo "second build: $second, packaged in $second_packages, umask 0002, TZ fourteen hours ahead, LC_ALL=$locale, 400 days on, HOME=$home"
 (
     umask 0002
-    export TZ='<+14>-14' LC_ALL=$locale
+    export TZ='<+14>-14' LC_ALL=$locale HOME=$home
     # The clock alone moves on; file times stay true, so that the build sees what is up to date.
     export NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1
     run() { faketime -f +400d "$@" >>"$work/log" 2>&1 || { cat "$work/log"; exit 1; }; }
@@ -47,6 +50,10 @@ epoch() { sed -n 's/^ *set(ENV{SOURCE_DATE_EPOCH} \([0-9]*\))$/\1/p' "$1/CPackPr
 echo "time stamps: ${SOURCE_DATE_EPOCH:-$(epoch "$first")} and ${SOURCE_DATE_EPOCH:-$(epoch "$second")}"
 
 status=0
+if [[ -n $(ls -A "$home") ]]; then
+    echo "the build wrote into the builder's home:" $(cd "$home" && find . -maxdepth 2 | sort)
+    status=1
+fi
 names() { cd "$1" && find . -maxdepth 1 -type f -printf '%P\n' | sort; }
 if [[ $(names "$first_packages") != "$(names "$second_packages")" ]]; then
     echo "not the same packages:" $(names "$first_packages") "/" $(names "$second_packages")
