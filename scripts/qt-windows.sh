@@ -145,18 +145,24 @@ for target in "${targets[@]}"; do
 done
 
 echo "qt-windows: building ${present[*]} (most of an hour on two cores, once)" >&2
-# Ninja's status line, every tenth of the way, rather than a thousand lines.
-NINJA_STATUS='[%f/%t] ' cmake --build "$qt" --target "${present[@]}" 2>&1 | awk '
-    match($0, /^\[[0-9]+\/[0-9]+\]/) {
-        split(substr($0, 2, RLENGTH - 2), n, "/")
-        step = int(10 * n[1] / n[2])
-        if (step > shown) {
-            shown = step
-            printf "qt-windows: %d%% (%d of %d steps)\n", 10 * step, n[1], n[2] > "/dev/stderr"
-            fflush("/dev/stderr")
-        }
-        next }
-    / error: |^FAILED: |undefined reference/ { print > "/dev/stderr" }'
+# Ninja's status line, every tenth of the way, rather than a thousand lines. Read line by line
+# in the shell: Debian 13's mawk fills a large buffer from a pipe before it looks at a line, so
+# its progress would come only at the end.
+progress() {
+    local line shown=0 step
+    while IFS= read -r line; do
+        if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+            step=$((10 * BASH_REMATCH[1] / BASH_REMATCH[2]))
+            if ((step > shown)); then
+                shown=$step
+                echo "qt-windows: $((10 * step))% (${BASH_REMATCH[1]} of ${BASH_REMATCH[2]} steps)" >&2
+            fi
+        elif [[ $line == *" error: "* || $line == "FAILED: "* || $line == *"undefined reference"* ]]; then
+            echo "$line" >&2
+        fi
+    done
+}
+NINJA_STATUS='[%f/%t] ' cmake --build "$qt" --target "${present[@]}" 2>&1 | progress
 [[ ${PIPESTATUS[0]} == 0 ]] || exit 1
 
 # The objects and precompiled headers have done their work.
