@@ -18,15 +18,16 @@ qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${qt_version%%[+-]*}
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
-# Only what the game uses. Tablet input needs wintab.h, which Debian's source leaves out; Qt 6.4's
-# Windows platform plugin does not build without OpenGL, and Windows itself has opengl32.dll. Nor
-# does it link without Direct2D: Qt Gui builds its DirectWrite font database only with Direct2D,
-# which the plugin uses whatever Direct2D is.
 # Qt 6.7's Windows 11 style draws its shadows with the graphics view's effects.
 graphicsview=(-DFEATURE_graphicsview=OFF)
 if dpkg --compare-versions "$qt_version" ge 6.7; then
     graphicsview=()
 fi
+
+# Only what the game uses. Tablet input needs wintab.h, which Debian's source leaves out; Qt 6.4's
+# Windows platform plugin does not build without OpenGL, and Windows itself has opengl32.dll. Nor
+# does it link without Direct2D: Qt Gui builds its DirectWrite font database only with Direct2D,
+# which the plugin uses whatever Direct2D is.
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
