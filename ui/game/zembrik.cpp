@@ -8,6 +8,37 @@
 
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEMBRIK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEMBRIK_LEAK_CHECK 1
+#endif
+#endif
+#if ZEMBRIK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Qt's Wayland client can hang as it disconnects: its event thread may stop with a read still
+// prepared for it, and the thread of frame callbacks then waits for that read for ever, and the
+// program with it, its windows gone. Nothing is left to close or save by then, so the program
+// ends without that clean-up; a build with a leak checker still has it look first.
+[[noreturn]] void endAtOnce(int status)
+{
+#if ZEMBRIK_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // No AA_ShareOpenGLContexts here: it would load the GL driver into every game. The comments
@@ -28,5 +59,7 @@ int main(int argc, char *argv[])
     const int status = QApplication::exec();
     // The game's windows have closed; the program as a whole ends with the browser's.
     zembrik::commentsbrowser::waitForClose();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        endAtOnce(status);
     return status;
 }
