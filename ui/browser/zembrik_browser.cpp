@@ -5,7 +5,7 @@
 #include "browserprogram.h"
 #include "commandreader.h"
 #include "commentsscheme.h"
-#include "leakcheck.h"
+#include "ui/common/leakcheck.h"
 
 #include "ui/common/appinfo.h"
 #include "ui/common/browserprotocol.h"

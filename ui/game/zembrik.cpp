@@ -4,23 +4,13 @@
 
 #include "ui/about/commentsbrowser.h"
 #include "ui/common/appinfo.h"
+#include "ui/common/leakcheck.h"
 #include "ui/common/resources.h"
 
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEMBRIK_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEMBRIK_LEAK_CHECK 1
-#endif
-#endif
-#if ZEMBRIK_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -30,9 +20,7 @@ namespace {
 // ends without that clean-up; a build with a leak checker still has it look first.
 [[noreturn]] void endAtOnce(int status)
 {
-#if ZEMBRIK_LEAK_CHECK
-    __lsan_do_leak_check();
-#endif
+    zembrik::checkLeaksBeforeTheDisplayCloses();
     std::fflush(nullptr);
     std::_Exit(status);
 }

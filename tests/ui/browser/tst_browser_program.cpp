@@ -5,7 +5,7 @@
 #include "ui/browser/browserprogram.h"
 #include "ui/browser/commentsscheme.h"
 #include "ui/browser/frmbrowser.h"
-#include "ui/browser/leakcheck.h"
+#include "ui/common/leakcheck.h"
 #include "ui/browser/mdiform1.h"
 
 #include <QtCore/QHash>
