@@ -5,10 +5,10 @@
 #include "browserprogram.h"
 #include "commandreader.h"
 #include "commentsscheme.h"
-#include "ui/common/leakcheck.h"
 
 #include "ui/common/appinfo.h"
 #include "ui/common/browserprotocol.h"
+#include "ui/common/leakcheck.h"
 #include "ui/common/resources.h"
 
 #include <QtCore/QLoggingCategory>

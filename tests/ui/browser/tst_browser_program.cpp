@@ -5,8 +5,8 @@
 #include "ui/browser/browserprogram.h"
 #include "ui/browser/commentsscheme.h"
 #include "ui/browser/frmbrowser.h"
-#include "ui/common/leakcheck.h"
 #include "ui/browser/mdiform1.h"
+#include "ui/common/leakcheck.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
