@@ -181,6 +181,25 @@ def title_boxes(window):
             if functions & function and (not decoration or decorations & decoration)}
 
 
+def drawn_text(window):
+    """Whether the window shows what a message box shows: a light face, and dark text on it above
+    its button."""
+    x, y, w, h = placed(window)
+    pixels = Shot().region(x, y, w, h)
+    light = sum(1 for p in pixels if min(p >> 16, p >> 8 & 255, p & 255) >= 0xC0)
+    text = sum(1 for p in pixels[:w * (h * 2 // 5)] if max(p >> 16, p >> 8 & 255, p & 255) < 0x60)
+    return light > len(pixels) * 3 // 4 and text > 0
+
+
+def moved_into_view(window):
+    """Wine (8.0 and 10.0, on Xvfb and on Xorg alike) leaves a window that opens wholly inside
+    another of the same program's windows black until it moves; a bare Win32 program does the
+    same. A person would drag it aside, here to the screen's corner, clear of the program's
+    windows; then it must show its text."""
+    run("xdotool", "windowmove", "--sync", str(window), "0", "0", check=False)
+    return eventually(lambda: drawn_text(window), 5)
+
+
 def use_recording_browser(recorder):
     """Registers the recorder as the person's web browser for .html files, with nothing recorded
     yet; returns the file that it records to."""
@@ -320,6 +339,8 @@ def play_everything():
         key("alt+s")
         message = eventually(lambda: [w for w in windows("^Zembrik$") if w != game.window], 20)
         if check(message, "System Info... with nothing set showed no message"):
+            check(eventually(lambda: drawn_text(message[0]), 5) or moved_into_view(message[0]),
+                  "the System Info message shows no text on its face")
             activate(message[0])
             key("Return")
             check(eventually(lambda: windows("^Zembrik$") == [game.window], 10),
