@@ -4,6 +4,7 @@
 #include "engine/cell.h"
 #include "tests/support/countingbeeper.h"
 #include "ui/about/frmabout.h"
+#include "ui/common/leakcheck.h"
 #include "ui/common/twips.h"
 #include "ui/game/beeper.h"
 #include "ui/game/layout.h"
@@ -24,6 +25,7 @@ class TestWayland : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void gameWindowShowsAtItsSize();
@@ -45,6 +47,12 @@ private:
 void TestWayland::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+}
+
+// Qt's Wayland platform loads the GL driver, and unloads it as the application object goes.
+void TestWayland::cleanupTestCase()
+{
+    checkLeaksBeforeTheDisplayCloses();
 }
 
 void TestWayland::init()

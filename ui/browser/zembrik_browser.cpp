@@ -85,6 +85,7 @@ int main(int argc, char *argv[])
                                      "zembrik",
                                      "The comments browser is unavailable when Zembrik runs as "
                                      "the root user: the web engine's sandbox does not allow it."));
+        zembrik::checkLeaksBeforeTheDisplayCloses();
         return zembrik::browserprotocol::ToldThePerson;
     }
 

@@ -1,6 +1,7 @@
 // The About dialog in real windows: opened from the game window, driven with keys and clicks.
 #include "tests/support/messageboxwatcher.h"
 #include "ui/about/frmabout.h"
+#include "ui/common/leakcheck.h"
 #include "ui/common/twips.h"
 #include "ui/game/main.h"
 
@@ -37,6 +38,7 @@ class TestAbout : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -63,6 +65,12 @@ private:
     Main *m_main = nullptr;
     QByteArray m_path;
 };
+
+// On Wayland, Qt's platform loads the GL driver, and unloads it as the application object goes.
+void TestAbout::cleanupTestCase()
+{
+    checkLeaksBeforeTheDisplayCloses();
+}
 
 void TestAbout::init()
 {

@@ -1,6 +1,7 @@
 // The game window in a real (offscreen) window, driven with real mouse and key events.
 #include "tests/support/countingbeeper.h"
 #include "tests/support/messageboxwatcher.h"
+#include "ui/common/leakcheck.h"
 #include "ui/common/linecontrol.h"
 #include "ui/common/resources.h"
 #include "ui/common/twips.h"
@@ -671,6 +672,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     TestMain test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    const int status = QTest::qExec(&test, argc, argv);
+    // On Wayland, Qt's platform loads the GL driver, and unloads it as the application goes.
+    checkLeaksBeforeTheDisplayCloses();
+    return status;
 }
 #include "tst_main.moc"
