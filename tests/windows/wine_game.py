@@ -192,10 +192,10 @@ def drawn_text(window):
 
 
 def moved_into_view(window):
-    """Wine (8.0 and 10.0, on Xvfb and on Xorg alike) leaves a window that opens wholly inside
-    another of the same program's windows black until it moves; a bare Win32 program does the
-    same. A person would drag it aside, here to the screen's corner, clear of the program's
-    windows; then it must show its text."""
+    """Wine (8.0 and 10.0) leaves a window that opens wholly inside another of the same program's
+    windows black until it moves; a bare Win32 program does the same. A person would drag it
+    aside, here to the screen's corner, clear of the program's windows; then it must show its
+    text."""
     run("xdotool", "windowmove", "--sync", str(window), "0", "0", check=False)
     return eventually(lambda: drawn_text(window), 5)
 
@@ -339,7 +339,7 @@ def play_everything():
         key("alt+s")
         message = eventually(lambda: [w for w in windows("^Zembrik$") if w != game.window], 20)
         if check(message, "System Info... with nothing set showed no message"):
-            check(eventually(lambda: drawn_text(message[0]), 5) or moved_into_view(message[0]),
+            check(eventually(lambda: drawn_text(message[0]), 2) or moved_into_view(message[0]),
                   "the System Info message shows no text on its face")
             activate(message[0])
             key("Return")
