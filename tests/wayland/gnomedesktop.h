@@ -291,8 +291,8 @@ private:
             return;
         static const QRegularExpression focus(QStringLiteral("Focus --> (\\S+)"));
         // Mutter 48 gives the window's title after its id: "Marking W3 (Title) as ...".
-        static const QRegularExpression attention(QStringLiteral(
-                "Marking (\\S+)(?: \\(.*\\))? as (needing|demanding) attention"));
+        static const QRegularExpression attention(
+                QStringLiteral("Marking (\\S+)(?: \\(.*\\))? as (needing|demanding) attention"));
         static const QRegularExpression frame(QStringLiteral("BACKEND: .*swap"));
         m_partial += m_file.readAll();
         qsizetype end;
