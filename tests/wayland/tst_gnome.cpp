@@ -436,10 +436,9 @@ void TestGnome::commentsBrowserBroughtForward()
     QVERIFY(m_seat->click(about.toScreen(about.accessible.find(QStringLiteral("link")))));
     // A click shows what is in front where it lands: the game window's foot, or the dialog's
     // OK where the dialog alone lies over the browser.
-    const QPoint probe = behindTheGame
-            ? gameWindowsFoot(about)
-            : about.toScreen(
-                    about.accessible.find(QStringLiteral("push button"), QStringLiteral("OK")));
+    const Accessible okButton
+            = about.accessible.find(QStringLiteral("push button"), QStringLiteral("OK"));
+    const QPoint probe = behindTheGame ? gameWindowsFoot(about) : about.toScreen(okButton);
     QVERIFY(!probe.isNull());
     // Mutter brings a window forward only for a token made from the person's input on the surface
     // that took it. The game's token names no surface, as no Qt release's public API gives it
