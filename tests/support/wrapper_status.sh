@@ -4,9 +4,9 @@
 # with a status of its own (none that a wrapper gives for itself) and one that succeeds; the
 # command first makes sure it has the display server the wrapper promises, and leaves a mark, so
 # that a wrapper that ran nothing, or ran it elsewhere, cannot pass either.
-#   wrapper_status.sh ON_XVFB UNDER_OPENBOX ON_SWAY UNDER_WESTON
+#   wrapper_status.sh ON_XVFB ON_OPENBOX ON_SWAY ON_WESTON
 set -uo pipefail
-(($# == 4)) || { echo "usage: $0 ON_XVFB UNDER_OPENBOX ON_SWAY UNDER_WESTON" >&2; exit 2; }
+(($# == 4)) || { echo "usage: $0 ON_XVFB ON_OPENBOX ON_SWAY ON_WESTON" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 if [[ -z ${WAYLAND_DISPLAY:-} ]]; then
-    exec "$here/under_weston.sh" "$0" "$@"
+    exec "$here/../support/on_weston.sh" "$0" "$@"
 fi
 prefix=$(mktemp -d)
 game=

@@ -3,7 +3,7 @@ from outside (xdotool), and what the screen shows read back from the X server. T
 program's own drawing, so it must match the Linux build's pixel for pixel; that build is played
 beside it on the same screen.
 
-  under_openbox.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe RECORDER.exe [SCALE]
+  on_openbox.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe RECORDER.exe [SCALE]
 
 MARKER.exe is a stand-in for the system-information tool: it leaves "MARKER.exe.ran" behind.
 RECORDER.exe stands where the person's web browser stands: it writes its command line to

@@ -3,7 +3,7 @@ them: a silent install, its shortcut and its entry in the list of installed prog
 installed game played from the shortcut, a silent uninstall that leaves nothing of ours, and the
 zip unpacked elsewhere and played. Real X input from outside (xdotool), on a private X server.
 
-  under_openbox.sh python3 wine_packages.py INSTALLER.exe PORTABLE.zip RECORDER.exe VERSION
+  on_openbox.sh python3 wine_packages.py INSTALLER.exe PORTABLE.zip RECORDER.exe VERSION
       [BUILD_PATH...]
 
 RECORDER.exe stands where the person's web browser stands. Installed files must not name any

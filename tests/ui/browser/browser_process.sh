@@ -3,7 +3,7 @@
 # manager (openbox), driven with xdotool as a person drives them: the link starts the browser,
 # a second click brings it forward without loading anything again, and each way of ending one
 # of them leaves the other as a person expects it.
-#   under_openbox.sh browser_process.sh BUILD_DIR
+#   on_openbox.sh browser_process.sh BUILD_DIR
 set -euo pipefail
 build=$1
 work=$(mktemp -d)

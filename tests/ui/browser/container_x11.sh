@@ -4,9 +4,9 @@
 # and stay so, in the same X window, once the page has loaded; its title shows the page's. Then
 # two addresses typed into the address box load pages of the test's own, and every title the
 # container had meanwhile, as a task bar is told of each, is the page's caption alone.
-#   under_openbox.sh container_x11.sh BUILD_DIR
+#   on_openbox.sh container_x11.sh BUILD_DIR
 set -euo pipefail
-# Run by under_openbox.sh, which gives it the X server and the window manager.
+# Run by tests/support/on_openbox.sh, which gives it the X server and the window manager.
 work=$(mktemp -d)
 log=$work/log
 game= server=

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command as a client of a real Wayland compositor: a headless weston of its own, in a
 # private runtime folder, with Qt's Wayland platform plugin. Exits with the command's status.
-#   under_weston.sh COMMAND [ARGUMENTS...]
+#   on_weston.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 runtime=$(mktemp -d)
 chmod 700 "$runtime"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a Windows program on Wine's virtual desktop with the shell's task bar, which a desktop of
 # that name has. Only this program is put there; the prefix's other programs are unchanged.
-#   on_wine_shell.sh WINE PROGRAM.exe
+#   on_wine_desktop.sh WINE PROGRAM.exe
 set -eu
 wine=$1
 program=$2
