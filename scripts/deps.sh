@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Zembrik need, and nothing else.
+# Installs the Debian packages Zembrik needs, and nothing else:
+#   scripts/deps.sh           what building and playing need (the release build, scripts/run.sh)
+#   scripts/deps.sh --tests   that, and everything the tests, benchmarks and packages need
 # When every package is already there it does nothing, so it is safe to run again.
 set -euo pipefail
 
-packages=(
+play=(
     # toolchain
-    cmake ninja-build g++ clang libclang-rt-dev pkg-config
-    # libraries
-    qt6-base-dev libxcb1-dev libwayland-dev wayland-protocols qt6-wayland qt6-webengine-dev qt6-svg-dev
-    libcanberra-dev libgl-dev
-    # the GL driver that the comments browser loads, and what its benchmarks watch windows with
-    libgl1-mesa-dri libxcb-damage0-dev libxcb-xtest0-dev
-    # tests and benchmarks
-    libgtest-dev libbenchmark-dev xvfb xauth xdotool time fonts-liberation weston
+    cmake ninja-build g++ pkg-config
+    # the game: Qt Widgets with its X11 and Wayland platforms, the X11 and Wayland calls that
+    # bring the comments browser forward, and the desktop's event sounds (only the header is
+    # built against; the library is opened at the first beep)
+    qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev libwayland-dev wayland-protocols
+    libcanberra-dev
+    # the comments browser, and the GL driver that its web engine loads
+    qt6-webengine-dev qt6-svg-dev libgl-dev libgl1-mesa-dri
+    # a font: a system without one draws no text
+    fonts-liberation
+)
+
+tests=(
+    # the fuzz build and the house rules
+    clang libclang-rt-dev clang-format shellcheck
+    # tests and benchmarks, and what the benchmarks watch windows with
+    libgtest-dev libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
+    xvfb xauth xdotool time weston
     # a Wayland compositor with a seat, and a client of ours that drives it
     sway grim libxkbcommon-dev wayland-utils
     # GNOME's compositor, headless, driven through its remote-desktop service on a session bus
@@ -33,6 +45,13 @@ packages=(
     # the Windows installer
     nsis
 )
+
+packages=("${play[@]}")
+case ${1:-} in
+'') ;;
+--tests) packages+=("${tests[@]}") ;;
+*) echo "usage: scripts/deps.sh [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

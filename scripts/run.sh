@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and its comments browser program (nothing of the
-# tests or benchmarks) and starts the game.
+# Installs what building and playing need, builds the game and its comments browser program in
+# the release build (no tests, no benchmarks) and starts the game.
+#   scripts/run.sh [--build-only]
+# With --build-only it stops once both programs are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+case ${1:-} in
+'' | --build-only) ;;
+*) echo "usage: scripts/run.sh [--build-only]" >&2; exit 2 ;;
+esac
+
 scripts/deps.sh
-cmake --preset dev >/dev/null
-cmake --build --preset dev --target zembrik zembrik-browser
-exec build/dev/zembrik
+cmake --preset release >/dev/null
+cmake --build --preset release --target zembrik zembrik-browser
+[[ ${1:-} == --build-only ]] || exec build/release/zembrik

@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release build (it has no tests), then builds and runs
-# every test: in the normal build; in a build without Qt, with clang, of the engine and the
-# registry reader, whose fuzz target runs for a bounded time (libFuzzer); in the build with
-# AddressSanitizer and UndefinedBehaviorSanitizer; and, where MinGW-w64 and Wine are installed,
-# in the Windows build under Wine: the whole game with its installer, against Qt for Windows
-# built from this release's own source. That Qt is built once, into a cache
-# (scripts/qt-windows.sh); the first time, it is built at the lowest priority beside everything
-# else, and the Windows leg, last, waits for it. With --cached-qt, it is not built: without it,
-# the Windows leg covers only the parts without Qt (windows-cross). The last lines are ctest's.
+# Installs what is missing (the whole test set), builds the release build with its benchmarks (it
+# has no tests), then builds and runs every test: in the normal build; in a build without Qt, with
+# clang, of the engine and the registry reader, whose fuzz target runs for a bounded time
+# (libFuzzer); in the build with AddressSanitizer and UndefinedBehaviorSanitizer; and, where
+# MinGW-w64 and Wine are installed, in the Windows build under Wine: the whole game with its
+# installer, against Qt for Windows built from this release's own source. That Qt is built once,
+# into a cache (scripts/qt-windows.sh); the first time, it is built at the lowest priority beside
+# everything else, and the Windows leg, last, waits for it. With --cached-qt, it is not built:
+# without it, the Windows leg covers only the parts without Qt (windows-cross). The last lines are
+# ctest's.
 #   scripts/test.sh [--cached-qt]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh --tests
 
 # The release build holds no tests, but it is the one that the README installs and packages from,
-# and GCC warns at its -O3 where it does not at -O2; so it is built, with warnings as errors.
-presets=(dev release fuzz asan)
+# and GCC warns at its -O3 where it does not at -O2; so it is built, with warnings as errors, with
+# the benchmarks (the bench preset: the release build and them).
+presets=(dev bench fuzz asan)
 qt_build=
 windows_cross=
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
