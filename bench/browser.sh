@@ -7,7 +7,7 @@
 # processes that map it: before the browser opens, while it is open, and 2 s after its container
 # is closed. Medians of RUNS runs of each, in turn.
 #
-#   bench/browser.sh BUILD_DIR [RUNS]        e.g. bench/browser.sh build/release 7
+#   bench/browser.sh BUILD_DIR [RUNS]        e.g. bench/browser.sh build/bench 7
 default_runs=7
 source "$(dirname "$0")/common.sh"
 # The web engine's sandbox refuses root; the benchmark measures, it does not browse.

@@ -3,7 +3,7 @@
 # its window, and the peak resident memory by then, watched from outside through the X server.
 # Runs the two in turn, RUNS times each, and prints the medians and their ratios.
 #
-#   bench/startup.sh BUILD_DIR [RUNS]        e.g. bench/startup.sh build/release 15
+#   bench/startup.sh BUILD_DIR [RUNS]        e.g. bench/startup.sh build/bench 15
 default_runs=15
 source "$(dirname "$0")/common.sh"
 game=() floor=()

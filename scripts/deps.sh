@@ -7,7 +7,7 @@ set -euo pipefail
 
 play=(
     # toolchain
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkgconf
     # the game: Qt Widgets with its X11 and Wayland platforms, the X11 and Wayland calls that
     # bring the comments browser forward, and the desktop's event sounds (only the header is
     # built against; the library is opened at the first beep)

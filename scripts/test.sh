@@ -15,9 +15,9 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh --tests
 
-# The release build holds no tests, but it is the one that the README installs and packages from,
-# and GCC warns at its -O3 where it does not at -O2; so it is built, with warnings as errors, with
-# the benchmarks (the bench preset: the release build and them).
+# The release build holds no tests, but it is the one that is played, installed and packaged, and
+# GCC warns at its -O3 where it does not at -O2; so it is built, with warnings as errors, with the
+# benchmarks (the bench preset: the release build and them).
 presets=(dev bench fuzz asan)
 qt_build=
 windows_cross=
