@@ -12,28 +12,8 @@
 # (wayland), XDG_RUNTIME_DIR (its own), MUTTER_LOG (what mutter says of focus, attention and each
 # frame it draws), and no DISPLAY.
 set -euo pipefail
+source "$(dirname "$0")/wrapper.sh"
 
-work=$(mktemp -d)
-bus= mutter= command=
-stop_compositor() {
-    for pid in $command $mutter $bus; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap stop_compositor EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-    echo "on_mutter: $*" >&2
-    tail -30 "$work/log" >&2 2>/dev/null || true
-    exit 1
-}
-
-chmod 755 "$work"
 mkdir -m 700 "$work/mutter" "$work/client" "$work/home"
 mkdir -p "$work/mutter/config/glib-2.0/settings"
 
@@ -44,12 +24,9 @@ cat >"$work/mutter/config/glib-2.0/settings/keyfile" <<'EOF'
 [org/gnome/mutter]
 center-new-windows=true
 EOF
-as_user=() allow=
-if ((EUID == 0)); then
-    chown -R nobody: "$work/mutter"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    allow='<allow user="nobody"/>'
-fi
+wrapper_as_nobody "$work/mutter"
+allow=
+if ((${#server_as[@]})); then allow='<allow user="nobody"/>'; fi
 
 # The session bus belongs to the command's side; the compositor joins it. Services it starts
 # (the accessibility bus) keep their sockets in the command's runtime folder.
@@ -65,10 +42,10 @@ mkfifo "$work/address"
 env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/client" \
     dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 \
     3>"$work/address" >"$work/log" 2>&1 &
-bus=$!
+wrapper_started $!
 address=
 read -r -t 30 address <"$work/address" || true
-[[ $address == unix:* ]] || fail "the session bus did not start"
+[[ $address == unix:* ]] || wrapper_fail "the session bus did not start"
 
 # Mutter's options differ between releases: take the headless ones that this one has. Windows
 # appear and go without mutter's animations: a window being animated is drawn, and takes clicks,
@@ -82,29 +59,25 @@ env -i PATH="$PATH" HOME="$work/mutter" XDG_RUNTIME_DIR="$work/mutter" \
     XDG_CONFIG_HOME="$work/mutter/config" GSETTINGS_BACKEND=keyfile \
     DBUS_SESSION_BUS_ADDRESS="$address" MUTTER_DEBUG=focus,window-ops,backend \
     MUTTER_DEBUG_DISABLE_ANIMATIONS=1 \
-    "${as_user[@]}" mutter "${options[@]}" >>"$work/log" 2>&1 &
+    "${server_as[@]}" mutter "${options[@]}" >>"$work/log" 2>&1 &
 mutter=$!
+wrapper_started $mutter
 
 # Ready once its socket is there and its remote-desktop service answers on the bus.
 export DBUS_SESSION_BUS_ADDRESS=$address
 display=
-for ((i = 0; i < 200; ++i)); do
-    kill -0 $mutter 2>/dev/null || fail "mutter ended"
+mutter_ready() {
     display=$(compgen -G "$work/mutter/wayland-[0-9]" || true)
-    if [[ -n $display ]] && gdbus call --session --dest org.freedesktop.DBus \
+    [[ -n $display ]] && gdbus call --session --dest org.freedesktop.DBus \
         --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-        org.gnome.Mutter.RemoteDesktop 2>/dev/null | grep -q true; then
-        break
-    fi
-    display=
-    sleep 0.05
-done
-[[ -n $display ]] || fail "mutter did not start"
+        org.gnome.Mutter.RemoteDesktop 2>/dev/null | grep -q true
+}
+wrapper_await $mutter mutter mutter_ready
 
 # The accessibility bus starts on demand; its IsEnabled is what the toolkits look at.
 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null \
-    || fail "no accessibility bus"
+    || wrapper_fail "no accessibility bus"
 
 export WAYLAND_DISPLAY=$display XDG_RUNTIME_DIR=$work/client QT_QPA_PLATFORM=wayland
 export MUTTER_LOG=$work/log
@@ -113,14 +86,8 @@ export MUTTER_LOG=$work/log
 export QT_WAYLAND_DECORATION=bradient
 unset DISPLAY WAYLAND_SOCKET XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP
 
-# In the background, so that a signal to this script (a test's timeout) ends it at once.
-"$@" &
-command=$!
-status=0
-wait $command || status=$?
-command=
-if ((status != 0)); then
-    echo "on_mutter: the command ended with status $status; mutter said:" >&2
-    grep -v ': \(FOCUS\|WINDOW_OPS\|BACKEND\):' "$work/log" | tail -20 >&2
-fi
-exit $status
+wrapper_said() {
+    echo "on_mutter: mutter said:"
+    grep -v ': \(FOCUS\|WINDOW_OPS\|BACKEND\):' "$work/log" | tail -20
+}
+wrapper_run "$@"

@@ -9,34 +9,10 @@
 # The command finds: WAYLAND_DISPLAY (a full path), SWAYSOCK (for swaymsg), QT_QPA_PLATFORM
 # (wayland), XDG_RUNTIME_DIR (its own), and no DISPLAY.
 set -euo pipefail
+source "$(dirname "$0")/wrapper.sh"
 
-work=$(mktemp -d)
-sway= command=
-stop_compositor() {
-    for pid in $command $sway; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap stop_compositor EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() {
-    echo "on_sway: $*" >&2
-    cat "$work/log" >&2
-    exit 1
-}
-
-chmod 755 "$work"
 mkdir -m 700 "$work/sway" "$work/client"
-as_user=()
-if ((EUID == 0)); then
-    chown nobody: "$work/sway"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+wrapper_as_nobody "$work/sway"
 # One output of the size the X tests' screen has; no X server; windows that ask for activation
 # with a token from the person's input are focused, as a desktop does.
 cat >"$work/config" <<'EOF'
@@ -48,34 +24,24 @@ EOF
 
 env -i PATH="$PATH" HOME="$work/sway" XDG_RUNTIME_DIR="$work/sway" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${as_user[@]}" sway --config "$work/config" >"$work/log" 2>&1 &
+    "${server_as[@]}" sway --config "$work/config" >"$work/log" 2>&1 &
 sway=$!
+wrapper_started $sway
 
 # Ready once both sockets are there and the compositor answers on its own.
-ipc=
-for ((i = 0; i < 200; ++i)); do
-    kill -0 $sway 2>/dev/null || fail "sway ended"
+ipc= display=
+sway_ready() {
     ipc=$(compgen -G "$work/sway/sway-ipc.*.sock" || true)
     display=$(compgen -G "$work/sway/wayland-[0-9]" || true)
-    if [[ -n $ipc && -n $display ]] && SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1; then
-        break
-    fi
-    ipc=
-    sleep 0.05
-done
-[[ -n $ipc ]] || fail "sway did not start"
+    [[ -n $ipc && -n $display ]] && SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1
+}
+wrapper_await $sway sway sway_ready
 
 export WAYLAND_DISPLAY=$display SWAYSOCK=$ipc XDG_RUNTIME_DIR=$work/client QT_QPA_PLATFORM=wayland
 unset DISPLAY WAYLAND_SOCKET
 
-# In the background, so that a signal to this script (a test's timeout) ends it at once.
-"$@" &
-command=$!
-status=0
-wait $command || status=$?
-command=
-if ((status != 0)); then
-    echo "on_sway: the command ended with status $status; sway said:" >&2
-    tail -20 "$work/log" >&2
-fi
-exit $status
+wrapper_said() {
+    echo "on_sway: sway said:"
+    tail -20 "$work/log"
+}
+wrapper_run "$@"

@@ -11,20 +11,7 @@ if [[ ${1:-} == -s ]]; then
     screen=$2
     shift 2
 fi
-
-work=$(mktemp -d)
-xvfb= command=
-stop_server() {
-    for pid in $command $xvfb; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap stop_server EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+source "$(dirname "$0")/wrapper.sh"
 
 # The server reads every cookie in its file whatever display it names; a client looks its
 # display up, so its own file is written once the number is known.
@@ -36,21 +23,11 @@ mkfifo "$work/displayfd"
 # connects meanwhile is refused: a window manager starting while a test polls with xprop.
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -auth "$work/server" \
     3>"$work/displayfd" >"$work/log" 2>&1 &
-xvfb=$!
+wrapper_started $!
 display=
 read -r -t 60 display <"$work/displayfd" || true
-if [[ ! $display =~ ^[0-9]+$ ]]; then
-    echo "on_xvfb: the X server did not start:" >&2
-    cat "$work/log" >&2
-    exit 1
-fi
+[[ $display =~ ^[0-9]+$ ]] || wrapper_fail "the X server did not start:"
 export DISPLAY=:$display XAUTHORITY=$work/client ZEMBRIK_PRIVATE_X=1
 xauth -q -f "$XAUTHORITY" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
 
-# In the background, so that a signal to this script (a test's timeout) ends it at once.
-"$@" &
-command=$!
-status=0
-wait $command || status=$?
-command=
-exit $status
+wrapper_run "$@"
