@@ -210,6 +210,8 @@ QString TestGnome::readBoard() const
 // the toolkit draws each window's title bar itself.
 void TestGnome::gameWindowFoundByItsDesktopEntry()
 {
+    if (qEnvironmentVariableIsEmpty("ZEMBRIK_UNDER_TEST"))
+        QSKIP("only an installed program has a desktop entry to be found by");
     // The program again, telling what it asks of the compositor (the Wayland protocol log).
     cleanup();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -1,4 +1,5 @@
 // The About dialog in real windows: opened from the game window, driven with keys and clicks.
+#include "tests/support/keyboardfocus.h"
 #include "tests/support/messageboxwatcher.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/leakcheck.h"
@@ -168,6 +169,8 @@ void TestAbout::escapeAndEnter_data()
 
 void TestAbout::escapeAndEnter()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     QFETCH(QString, focus);
     QFETCH(int, key);
     frmAbout *dialog = openFromMenu();
@@ -179,6 +182,8 @@ void TestAbout::escapeAndEnter()
 
 void TestAbout::enterOnSystemInfoStartsTheTool()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     QTemporaryDir tools;
     QFile tool(tools.filePath("kinfocenter"));
     QVERIFY(tool.open(QIODevice::WriteOnly));

@@ -1,5 +1,6 @@
 // The game window in a real (offscreen) window, driven with real mouse and key events.
 #include "tests/support/countingbeeper.h"
+#include "tests/support/keyboardfocus.h"
 #include "tests/support/messageboxwatcher.h"
 #include "ui/common/leakcheck.h"
 #include "ui/common/linecontrol.h"
@@ -157,7 +158,8 @@ void TestMain::windowAndControlsAsDesigned()
     auto *button = control<QPushButton>("Command1");
     QCOMPARE(button->text().size(), 98);
     QVERIFY(button->text().contains(QStringLiteral("want.") + QString(23, u' ') + "Click"));
-    QCOMPARE(QApplication::focusWidget(), button);
+    if (keyboardFocusPossible()) // a window never given the keyboard has no focus widget
+        QCOMPARE(QApplication::focusWidget(), button);
 
     // Stacking order, bottom first, and every place and size at 15 twips a pixel.
     QStringList names;
@@ -195,6 +197,8 @@ void TestMain::windowAndControlsAsDesigned()
 
 void TestMain::coverBlocksTheBoardUntilTheButton()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     // The cover's colour lies over the grid and every cell; only the bottom strip is bare.
     QImage shot = board()->grab().toImage();
     const QPoint gridCrossing = twipsToPixels(QPoint(2760, 2400), 96); // clear of the button
@@ -287,6 +291,8 @@ void TestMain::newGameEndsAnOpenDoubleClick_data()
 
 void TestMain::newGameEndsAnOpenDoubleClick()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     // A double-click on a1, F2, then one click on a1 within the double-click interval: the
     // double-click has been used up, so the lone click must not pair with its second click.
     QFETCH(int, gap);
@@ -311,6 +317,8 @@ void TestMain::keysOnTheFocusedButtonUncover_data()
 
 void TestMain::keysOnTheFocusedButtonUncover()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     QFETCH(int, key);
     auto *button = control<QPushButton>("Command1");
     QCOMPARE(QApplication::focusWidget(), button);
@@ -334,6 +342,8 @@ void TestMain::singleClickDoesNothing()
 
 void TestMain::computerWinStrikesAndLocks()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     removeCover();
     QImage shot = board()->grab().toImage();
     auto redAlong = [&](const QImage &image, QPoint fromTwips, QPoint toTwips) {
@@ -498,6 +508,8 @@ void TestMain::layoutFollowsLogicalDpi()
 
 void TestMain::menusAndAccessKeys()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     removeCover();
     doubleClickCell(0);
     QVERIFY(m_window->game().cell(Cell::a1) == PlayerPiece);
@@ -522,6 +534,8 @@ void TestMain::menusAndAccessKeys()
 
 void TestMain::accessibleNamesFollowTheBoard()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     removeCover();
     QCOMPARE(m_window->accessibleDescription(), QStringLiteral("Your move"));
     doubleClickCell(0);
@@ -571,6 +585,8 @@ void TestMain::verifyWindowAgreesWithGame()
 
 void TestMain::randomInputKeepsWindowAndGameInStep()
 {
+    if (!keyboardFocusPossible())
+        QSKIP(noKeyboardFocus);
     std::mt19937 random(20261216);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     for (int event = 0; event < 3000; ++event) {
