@@ -22,6 +22,8 @@ play=(
 tests=(
     # the fuzz build and the house rules
     clang libclang-rt-dev clang-format shellcheck
+    # the font a Debian desktop draws in, so that the tests see what players see
+    fonts-dejavu-core
     # tests and benchmarks, and what the benchmarks watch windows with
     libgtest-dev libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
     xvfb xauth xdotool time weston

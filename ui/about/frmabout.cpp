@@ -209,6 +209,8 @@ void frmAbout::load()
         if (!label->text().isEmpty())
             fitLabelText(label);
     }
+    for (QPushButton *button : {m_cmdOK, m_cmdSysInfo})
+        fitButtonText(button);
 }
 
 void frmAbout::startSysInfo()

@@ -4,6 +4,7 @@
 #include "commentspage.h"
 #include "commentsscheme.h"
 
+#include "ui/common/fittingfont.h"
 #include "ui/common/resources.h"
 #include "ui/common/twips.h"
 
@@ -104,6 +105,7 @@ void frmBrowser::createControls()
     m_lblAddress = new QLabel(QStringLiteral("&Address:"), m_picAddress);
     m_lblAddress->setObjectName(QStringLiteral("lblAddress"));
     m_lblAddress->setGeometry(twipsToPixels(browserlayout::lblAddress, dpi));
+    fitLabelText(m_lblAddress);
     m_cboAddress = new QComboBox(m_picAddress);
     m_cboAddress->setObjectName(QStringLiteral("cboAddress"));
     m_cboAddress->setEditable(true);

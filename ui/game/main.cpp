@@ -9,6 +9,7 @@
 #include "ui/about/commentsbrowser.h"
 #include "ui/about/frmabout.h"
 #include "ui/common/appinfo.h"
+#include "ui/common/fittingfont.h"
 #include "ui/common/resources.h"
 #include "ui/common/systemcolors.h"
 #include "ui/common/twips.h"
@@ -149,6 +150,9 @@ void Main::layoutControls()
     m_command1->setGeometry(twipsToPixels(layout::command1, dpi));
     m_label2->setGeometry(twipsToPixels(layout::label2, dpi));
     m_label1->setGeometry(twipsToPixels(layout::label1, dpi));
+    // The captions keep their boxes whatever the desktop's font: a wide one is made smaller.
+    fitButtonText(m_command1, WrappingButton::captionFlags);
+    fitLabelText(m_label2);
     for (LineControl *line : m_lines)
         line->relayout(dpi);
     for (int i = 0; i < 9; ++i)

@@ -1,16 +1,10 @@
 #include "wrappingbutton.h"
 
-#include "ui/common/fittingfont.h"
-
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QStylePainter>
 
 namespace zembrik {
-
-namespace {
-constexpr int wrapFlags = Qt::AlignCenter | Qt::TextWordWrap;
-}
 
 void WrappingButton::keyPressEvent(QKeyEvent *event)
 {
@@ -33,8 +27,7 @@ void WrappingButton::paintEvent(QPaintEvent *)
     painter.drawControl(QStyle::CE_PushButton, option);
 
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    painter.setFont(fittingFont(font(), contents, wrapFlags, caption));
-    painter.drawItemText(contents, wrapFlags, palette(), isEnabled(), caption,
+    painter.drawItemText(contents, captionFlags, palette(), isEnabled(), caption,
                          QPalette::ButtonText);
 }
 

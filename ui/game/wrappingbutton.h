@@ -12,6 +12,9 @@ class WrappingButton : public QPushButton
 public:
     using QPushButton::QPushButton;
 
+    /// How the caption is laid out; fitButtonText() with these fits it to the button.
+    static constexpr int captionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
