@@ -9,6 +9,7 @@
 #
 #   bench/browser.sh BUILD_DIR [RUNS]        e.g. bench/browser.sh build/bench 7
 default_runs=7
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 # The web engine's sandbox refuses root; the benchmark measures, it does not browse.
 if ((EUID == 0)); then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
@@ -28,7 +29,7 @@ memory() {
 settle() { sleep 1.5; }
 
 one_game() {
-    local pid seconds about x y w h before open after
+    local pid seconds about x y before open after
     pid=$("$probe" title '^Zembrik$' -- "$build/zembrik" 2>&1 >/dev/null | tail -1)
     settle
     before=$(memory "$pid")

@@ -5,6 +5,7 @@
 #
 #   bench/startup.sh BUILD_DIR [RUNS]        e.g. bench/startup.sh build/bench 15
 default_runs=15
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 game=() floor=()
 "$probe" frame -- "$build/zembrik" >/dev/null # warm the caches

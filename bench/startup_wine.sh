@@ -13,6 +13,7 @@ if [[ -z ${DISPLAY:-} ]]; then
 fi
 windows_build=$(realpath "$1")
 shift
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 work=$(mktemp -d)

@@ -14,6 +14,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 release=${1:?usage: scripts/in-release.sh RELEASE [COMMAND [ARGUMENTS...]]}
 shift
 if [[ $release == other ]]; then
+    # shellcheck source=/dev/null # the release's own
     . /etc/os-release
     case ${VERSION_CODENAME:-} in
     bookworm) release=trixie ;;

@@ -100,6 +100,7 @@ if [[ ! -f $folder/.configured ]]; then
     # The source comes through apt itself, which checks the archive's signature and every file's
     # checksum, from the deb-src counterparts of this machine's Debian archives. A sources list,
     # lists and cache of our own leave the machine's apt set-up as it was.
+    # shellcheck source=/dev/null # the release's own
     . /etc/os-release
     apt_dir=$work/apt
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"

@@ -8,7 +8,7 @@ trap 'rm -rf "$out"' EXIT
 windres=x86_64-w64-mingw32-windres
 "$windres" -I "$2/resources" -I "$1/resources" -i "$1/resources/zembrik.rc" -O res -o "$out/zembrik.res"
 "$windres" -i "$out/zembrik.res" -O rc -o "$out/back.rc"
-check() { grep -qE "$1" "$out/back.rc" || { echo "not in the compiled resources: $1"; cat "$out/back.rc" | head -40; exit 1; }; }
+check() { grep -qE "$1" "$out/back.rc" || { echo "not in the compiled resources: $1"; head -40 "$out/back.rc"; exit 1; }; }
 check '^101 2 /\* RT_BITMAP'
 check '^102 2 /\* RT_BITMAP'
 check '^1 14 /\* RT_GROUP_ICON'

@@ -51,12 +51,12 @@ echo "time stamps: ${SOURCE_DATE_EPOCH:-$(epoch "$first")} and ${SOURCE_DATE_EPO
 
 status=0
 if [[ -n $(ls -A "$home") ]]; then
-    echo "the build wrote into the builder's home:" $(cd "$home" && find . -maxdepth 2 | sort)
+    echo "the build wrote into the builder's home:" "$(cd "$home" && find . -maxdepth 2 | sort)"
     status=1
 fi
 names() { cd "$1" && find . -maxdepth 1 -type f -printf '%P\n' | sort; }
 if [[ $(names "$first_packages") != "$(names "$second_packages")" ]]; then
-    echo "not the same packages:" $(names "$first_packages") "/" $(names "$second_packages")
+    echo "not the same packages:" "$(names "$first_packages")" "/" "$(names "$second_packages")"
     exit 1
 fi
 for name in $(names "$first_packages"); do

@@ -41,6 +41,7 @@ game=$!
 
 # Windows come and go while xdotool walks the tree, which can fail a search: ask again.
 named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+# shellcheck source=../support/desktop.sh
 source "$(dirname "$0")/../support/desktop.sh"
 on_missing_window() { echo "the program said:"; tail -20 "$work/log"; echo "on display $DISPLAY"; }
 window=$(await_window 20 '^Zembrik$')

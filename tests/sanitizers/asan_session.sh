@@ -29,6 +29,7 @@ done
 game=$!
 
 named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+# shellcheck source=../support/desktop.sh
 source "$(dirname "$0")/../support/desktop.sh"
 on_missing_window() { cat "$work/log"; }
 gone() {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the tests that drive the built program on an X server share, as a person drives it; sourced.
 
 # Runs the check until it holds, for up to 20 seconds: the window manager and the programs work

@@ -12,6 +12,7 @@
 # (wayland), XDG_RUNTIME_DIR (its own), MUTTER_LOG (what mutter says of focus, attention and each
 # frame it draws), and no DISPLAY.
 set -euo pipefail
+# shellcheck source=wrapper.sh
 source "$(dirname "$0")/wrapper.sh"
 
 mkdir -m 700 "$work/mutter" "$work/client" "$work/home"

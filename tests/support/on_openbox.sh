@@ -7,6 +7,7 @@ set -euo pipefail
 if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
     exec "$(dirname "$0")/on_xvfb.sh" "$0" "$@"
 fi
+# shellcheck source=wrapper.sh
 source "$(dirname "$0")/wrapper.sh"
 
 openbox >"$work/log" 2>&1 &

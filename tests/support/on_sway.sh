@@ -9,6 +9,7 @@
 # The command finds: WAYLAND_DISPLAY (a full path), SWAYSOCK (for swaymsg), QT_QPA_PLATFORM
 # (wayland), XDG_RUNTIME_DIR (its own), and no DISPLAY.
 set -euo pipefail
+# shellcheck source=wrapper.sh
 source "$(dirname "$0")/wrapper.sh"
 
 mkdir -m 700 "$work/sway" "$work/client"
@@ -29,7 +30,7 @@ sway=$!
 wrapper_started $sway
 
 # Ready once both sockets are there and the compositor answers on its own.
-ipc= display=
+ipc="" display=""
 sway_ready() {
     ipc=$(compgen -G "$work/sway/sway-ipc.*.sock" || true)
     display=$(compgen -G "$work/sway/wayland-[0-9]" || true)

@@ -6,6 +6,7 @@
 # Exits with the command's status.
 #   on_weston.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
+# shellcheck source=wrapper.sh
 source "$(dirname "$0")/wrapper.sh"
 
 mkdir -m 700 "$work/runtime"

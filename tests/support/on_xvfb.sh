@@ -11,6 +11,7 @@ if [[ ${1:-} == -s ]]; then
     screen=$2
     shift 2
 fi
+# shellcheck source=wrapper.sh
 source "$(dirname "$0")/wrapper.sh"
 
 # The server reads every cookie in its file whatever display it names; a client looks its

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the wrappers here that start a display server share; sourced before they start anything.
 # A wrapper gets a private folder, $work, and everything it started is ended with it, the folder
 # removed, whichever way the wrapper ends: after its command, on a failure of its own, or on a
@@ -17,6 +18,7 @@ set -euo pipefail
 
 wrapper=$(basename "$0" .sh)
 work=$(mktemp -d)
+# shellcheck disable=SC2034 # the sourcing wrapper's, to start its server with
 server_as=()
 wrapper_servers=()
 wrapper_command=
@@ -64,6 +66,7 @@ wrapper_as_nobody() { # FOLDER...
     # Nobody must reach its folders through $work; what else $work holds stays root's.
     chmod 755 "$work"
     chown -R nobody: "$@"
+    # shellcheck disable=SC2034
     server_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 }
 

@@ -8,6 +8,7 @@ if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
     exec "$(dirname "$0")/../../support/on_xvfb.sh" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
+# shellcheck source=../../support/desktop.sh
 source "$(dirname "$0")/../../support/desktop.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -9,6 +9,7 @@ build=$1
 work=$(mktemp -d)
 game=
 trap '{ [[ -z $game ]] || kill -9 $game; pkill -9 -P $$; } 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=../../support/desktop.sh
 source "$(dirname "$0")/../../support/desktop.sh"
 on_missing_window() { echo "the programs said:"; grep -v '^js:' "$work/log" | tail -20; }
 fail() {
@@ -25,8 +26,10 @@ all_ended() {
 }
 active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}'; }
 is_active() { [[ $(active_window) == "$(printf '0x%x' "$1")" ]]; }
-# The browser's process and every process it started (the web engine's).
-family() { echo "$1"; pgrep -P "$1" || true; }
+# The browser's process and every process it started (the web engine's), into the array browsers.
+family() { mapfile -t browsers < <(echo "$1"; pgrep -P "$1" || true); }
+# Whether no visible window's name matches PATTERN.
+no_window() { [[ -z $(xdotool search --onlyvisible --name "$1" 2>/dev/null) ]]; }
 
 start_game() { # [COMMAND PREFIX...]
     "$@" "$build/zembrik" >>"$work/log" 2>&1 &
@@ -51,7 +54,7 @@ file_exit() {
         xdotool windowactivate --sync "$window" mousemove --window "$window" 20 9 click 1 || return 0
         sleep 0.5
         xdotool key x
-        eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik\$" 2>/dev/null) ]]' && return 0
+        eventually no_window '^Zembrik$' && return 0
     done
 }
 end_game() {
@@ -113,10 +116,10 @@ xdotool set_desktop_for_window "$container" 0 set_desktop 0
     || fail "a second container opened"
 
 echo "--- killed, the browser is started afresh by the next click, and the game plays on"
-browsers=$(family "$browser")
+family "$browser"
 kill -9 "$browser"
-eventually all_ended $browsers || fail "the web engine outlived the browser"
-eventually eval '[[ -z $(xdotool search --onlyvisible --name "^Zembrik Comments" 2>/dev/null) ]]' \
+eventually all_ended "${browsers[@]}" || fail "the web engine outlived the browser"
+eventually no_window '^Zembrik Comments' \
     || fail "the killed browser's window stayed"
 running "$game" || fail "the game ended with its browser"
 old=$browser
@@ -128,29 +131,29 @@ running "$game" || fail "the game ended"
 echo "--- closing the game's windows leaves the browser; closing it ends the program"
 xdotool windowactivate --sync "$about" key Escape
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-eventually eval '[[ -z $(xdotool search --onlyvisible --name "^(Zembrik|About Zembrik)\$" 2>/dev/null) ]]' \
+eventually no_window '^(Zembrik|About Zembrik)$' \
     || fail "the game's windows did not close"
 sleep 1
 running "$browser" || fail "the browser closed with the game's windows"
 xdotool search --onlyvisible --name '^Zembrik Comments' | grep -qx "$container" \
     || fail "the browser's window went away"
-browsers=$(family "$browser")
+family "$browser"
 xdotool windowactivate --sync "$container" key --clearmodifiers alt+F4
 end_game
-eventually all_ended $browsers || fail "a browser process is left after its container closed"
+eventually all_ended "${browsers[@]}" || fail "a browser process is left after its container closed"
 
 echo "--- File > Exit closes the browser too"
 start_game
 open_browser
-browsers=$(family "$browser")
+family "$browser"
 file_exit
 end_game
-eventually all_ended $browsers || fail "the browser outlived File > Exit"
+eventually all_ended "${browsers[@]}" || fail "the browser outlived File > Exit"
 
 echo "--- with the game killed, the browser stays until it is closed"
 start_game
 open_browser
-browsers=$(family "$browser")
+family "$browser"
 kill -9 "$game"
 wait "$game" 2>/dev/null || true
 game=
@@ -160,7 +163,7 @@ running "$browser" || fail "the browser ended with the game"
 xdotool windowactivate --sync "$container"
 eventually is_active "$container" || fail "the browser cannot be activated"
 xdotool key --clearmodifiers alt+F4
-eventually all_ended $browsers || fail "the browser did not end once closed"
+eventually all_ended "${browsers[@]}" || fail "the browser did not end once closed"
 
 echo "--- with the game gone before it asked for a window, the browser ends by itself"
 status=0
@@ -183,23 +186,25 @@ sleep 0.3
 printf 'ow\n' >&$commands
 container=$(await_window 60 '^Zembrik Comments')
 eventually grep -qx shown "$work/answers" || fail "the browser did not answer the split show"
-browsers=$(family "$browser")
+family "$browser"
 printf 'show\nquit\n' >&$commands # as a click and File > Exit at once give them: one write
 timeout 20 tail --pid="$browser" -f /dev/null || fail "the browser missed a quit that came with a show"
 exec {commands}>&-
-eventually all_ended $browsers || fail "the browser's web engine outlived its quit"
+eventually all_ended "${browsers[@]}" || fail "the browser's web engine outlived its quit"
 
 if ((EUID == 0)); then
     echo "--- as root, where the web engine's sandbox refuses, the browser says so once"
     start_game env -u QTWEBENGINE_DISABLE_SANDBOX
     click_comments_link "$about"
     boxes() { xdotool search --onlyvisible --name '^Zembrik$' 2>/dev/null | grep -vx "$window" || true; }
-    eventually eval '[[ -n $(boxes) ]]' || fail "no message"
+    some_boxes() { [[ -n $(boxes) ]]; }
+    no_boxes() { [[ -z $(boxes) ]]; }
+    eventually some_boxes || fail "no message"
     box=$(boxes)
     [[ $(wc -l <<<"$box") == 1 ]] || fail "more than one message"
     xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a message box"
     xdotool windowactivate --sync "$box" key Return
-    eventually eval '[[ -z $(boxes) ]]' || fail "the message stayed"
+    eventually no_boxes || fail "the message stayed"
     sleep 1
     [[ -z $(boxes) ]] || fail "a second message came"
     [[ -z $(xdotool search --onlyvisible --name '^Zembrik Comments' 2>/dev/null) ]] \
@@ -208,15 +213,15 @@ if ((EUID == 0)); then
 
     echo "--- the message is brought forward by the link, and closed by File > Exit"
     click_comments_link "$about"
-    eventually eval '[[ -n $(boxes) ]]' || fail "no message the second time"
+    eventually some_boxes || fail "no message the second time"
     box=$(boxes)
     xdotool windowactivate --sync "$window"
     xdotool windowactivate --sync "$about"
     click_comments_link "$about"
     eventually is_active "$box" || fail "the link did not bring the message forward"
-    messenger=$(pgrep -P "$game")
+    mapfile -t messenger < <(pgrep -P "$game")
     file_exit
     end_game
-    eventually all_ended $messenger || fail "the browser's message outlived File > Exit"
+    eventually all_ended "${messenger[@]}" || fail "the browser's message outlived File > Exit"
 fi
 echo "every check held"

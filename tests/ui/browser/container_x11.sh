@@ -9,7 +9,7 @@ set -euo pipefail
 # Run by tests/support/on_openbox.sh, which gives it the X server and the window manager.
 work=$(mktemp -d)
 log=$work/log
-game= server=
+game="" server=""
 trap 'kill $game $server 2>/dev/null || true; rm -rf "$work"' EXIT
 # The program talks to the X server through xtrace, which records each of its requests: every
 # title it gives a window is there, however soon the next replaces it. (A watcher told of a
@@ -30,6 +30,7 @@ done
 python3 -u -m http.server --bind 127.0.0.1 --directory "$work/pages" 0 >"$work/server" 2>&1 &
 server=$!
 
+# shellcheck source=../../support/desktop.sh
 source "$(dirname "$0")/../../support/desktop.sh"
 on_missing_window() { echo "the program said:"; grep -v '^js:' "$log" | tail -20; }
 
