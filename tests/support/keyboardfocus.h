@@ -35,10 +35,9 @@ inline void capabilities(void *data, wl_seat *, uint32_t caps)
 
 inline void name(void *, wl_seat *, const char *) { }
 
-inline const wl_seat_listener seatListener = { capabilities, name };
+inline const wl_seat_listener seatListener = {capabilities, name};
 
-inline void global(void *data, wl_registry *registry, uint32_t id, const char *interface,
-                   uint32_t)
+inline void global(void *data, wl_registry *registry, uint32_t id, const char *interface, uint32_t)
 {
     if (std::strcmp(interface, wl_seat_interface.name) != 0)
         return;
@@ -49,7 +48,7 @@ inline void global(void *data, wl_registry *registry, uint32_t id, const char *i
 
 inline void globalRemove(void *, wl_registry *, uint32_t) { }
 
-inline const wl_registry_listener registryListener = { global, globalRemove };
+inline const wl_registry_listener registryListener = {global, globalRemove};
 
 } // namespace keyboardfocus_detail
 
