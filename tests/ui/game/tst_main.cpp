@@ -678,6 +678,9 @@ static int runWithoutPictures(int argc, char *argv[])
     });
     const int status = QApplication::exec();
     std::printf("%d message box titled %s\n", box.seen, qPrintable(box.title));
+    std::fflush(stdout);
+    // As the test itself does: on Wayland the GL driver goes with the application.
+    checkLeaksBeforeTheDisplayCloses();
     return status;
 }
 
