@@ -2,6 +2,15 @@
 
 #include <QtGui/QGuiApplication>
 
+#if ZEMBRIK_HAVE_KWAYLANDEXTRAS
+#include <KWaylandExtras>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+
+#include <memory>
+#include <utility>
+#endif
+
 #if ZEMBRIK_HAVE_WAYLAND
 #include <wayland-client.h>
 #include <xdg-activation-v1-client-protocol.h>
@@ -132,6 +141,9 @@ private:
 
 } // namespace
 
+namespace {
+
+// The token for the program's last input, asked for with no surface.
 QByteArray waylandActivationToken()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
@@ -139,11 +151,66 @@ QByteArray waylandActivationToken()
     return Connection(lastClick()).token();
 }
 
+} // namespace
+
 #else
 
+namespace {
 QByteArray waylandActivationToken()
 {
     return {};
+}
+} // namespace
+
+#endif
+
+#if ZEMBRIK_HAVE_KWAYLANDEXTRAS
+
+// KDE's KWindowSystem asks with the clicked window's surface as well as the click: sway, mutter
+// and KWin grant a token that names neither the surface the person is using nor its input,
+// which is all Qt's public API can make, only as a mark of attention.
+void requestWaylandActivationToken(QWindow *window, QObject *context,
+                                   std::function<void(const QByteArray &)> done)
+{
+    if (!window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        done(waylandActivationToken());
+        return;
+    }
+    // The answer comes as a signal for every request of the program, told apart by serial. A
+    // compositor that never answers gets a moment, and the browser then comes without a token.
+    struct Request
+    {
+        std::function<void(const QByteArray &)> done;
+        QMetaObject::Connection answer;
+        void finish(const QByteArray &token)
+        {
+            QObject::disconnect(answer); // lets go of the request
+            std::exchange(done, nullptr)(token);
+        }
+    };
+    constexpr int answerTime = 1000; // ms
+    const quint32 serial = KWaylandExtras::lastInputSerial(window);
+    auto request = std::make_shared<Request>();
+    request->done = std::move(done);
+    request->answer
+            = QObject::connect(KWaylandExtras::self(), &KWaylandExtras::xdgActivationTokenArrived,
+                               context, [request, serial](int answered, const QString &token) {
+                                   if (quint32(answered) == serial)
+                                       request->finish(token.toLatin1());
+                               });
+    QTimer::singleShot(answerTime, context, [request = std::weak_ptr<Request>(request)] {
+        if (const auto unanswered = request.lock())
+            unanswered->finish({});
+    });
+    KWaylandExtras::requestXdgActivationToken(window, serial, QGuiApplication::desktopFileName());
+}
+
+#else
+
+void requestWaylandActivationToken(QWindow *, QObject *,
+                                   std::function<void(const QByteArray &)> done)
+{
+    done(waylandActivationToken());
 }
 
 #endif

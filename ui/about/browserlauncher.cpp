@@ -51,22 +51,28 @@ bool BrowserLauncher::isRunning() const
     return m_process != nullptr;
 }
 
-void BrowserLauncher::show(unsigned long userTime)
+void BrowserLauncher::show(unsigned long userTime, QWindow *window)
 {
     // What the desktop weighs before it gives another program's window the focus: on X11 the
     // click's time, handed on as a startup id as launchers do; on Wayland an activation token.
-    // It goes to the browser as one word of a line; a token that is not one is not handed on.
-    QByteArray activation;
-    if (x11::available()) {
-        if (userTime != 0)
-            activation = QStringLiteral("zembrik%1-%2_TIME%3")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(++m_sequence)
-                                 .arg(userTime)
-                                 .toLatin1();
-    } else {
-        activation = waylandActivationToken();
+    if (!x11::available()) {
+        requestWaylandActivationToken(window, this,
+                                      [this](const QByteArray &token) { showWith(token); });
+        return;
     }
+    QByteArray activation;
+    if (userTime != 0)
+        activation = QStringLiteral("zembrik%1-%2_TIME%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++m_sequence)
+                             .arg(userTime)
+                             .toLatin1();
+    showWith(activation);
+}
+
+void BrowserLauncher::showWith(QByteArray activation)
+{
+    // It goes to the browser as one word of a line; a token that is not one is not handed on.
     if (!std::all_of(activation.cbegin(), activation.cend(),
                      [](char c) { return c > ' ' && c < 127; }))
         activation.clear();

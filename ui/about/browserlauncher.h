@@ -6,6 +6,7 @@
 #include <optional>
 
 class QProcess;
+class QWindow;
 
 namespace zembrik {
 
@@ -25,8 +26,9 @@ public:
     ~BrowserLauncher() override;
 
     /// Opens the browser, or brings the open one forward. userTime is the window system's time
-    /// of the click that asked for it (0: none).
-    void show(unsigned long userTime = 0);
+    /// of the click that asked for it (0: none), window the window it was made in (none: the
+    /// program's last input).
+    void show(unsigned long userTime = 0, QWindow *window = nullptr);
     /// Tells the browser to close its windows.
     void closeBrowser();
     /// Waits for the browser to end: a moment when it has been told to close, otherwise however
@@ -42,6 +44,7 @@ signals:
     void unavailable();
 
 private:
+    void showWith(QByteArray activation);
     void start(const QByteArray &activation);
     void readAnswers();
     void ended();

@@ -10,7 +10,7 @@
 
 namespace zembrik::commentsbrowser {
 
-void show(unsigned long)
+void show(unsigned long, QWindow *)
 {
     const DefaultBrowser browser(
             QString::fromUtf8(CommentsPageAddress),

@@ -4,9 +4,9 @@
 
 namespace zembrik::commentsbrowser {
 
-void show(unsigned long userTime)
+void show(unsigned long userTime, QWindow *window)
 {
-    BrowserLauncher::instance().show(userTime);
+    BrowserLauncher::instance().show(userTime, window);
 }
 
 void close()

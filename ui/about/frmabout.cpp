@@ -132,7 +132,8 @@ void frmAbout::createControls()
 
     auto *link = new LinkLabel(QString::fromUtf8(CommentsPageAddress), this);
     link->setObjectName(QStringLiteral("Label1"));
-    connect(link, &LinkLabel::activated, this, [] { commentsbrowser::show(); });
+    connect(link, &LinkLabel::activated, this,
+            [this] { commentsbrowser::show(0, windowHandle()); });
     m_label1 = link;
     m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont linkFont(QStringLiteral("MS Sans Serif"));
@@ -224,7 +225,7 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_label1 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && m_label1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        commentsbrowser::show(static_cast<QMouseEvent *>(event)->timestamp());
+        commentsbrowser::show(static_cast<QMouseEvent *>(event)->timestamp(), windowHandle());
         return true;
     }
     return QDialog::eventFilter(watched, event);
