@@ -443,9 +443,18 @@ void TestGnome::commentsBrowserBroughtForward()
     const QPoint probe = behindTheGame ? gameWindowsFoot(about) : about.toScreen(okButton);
     QVERIFY(!probe.isNull());
     // Mutter brings a window forward only for a token made from the person's input on the surface
-    // that took it. The game's token names no surface, as no Qt release's public API gives it
-    // (and with Qt 6.4 it carries no click either), so mutter 43 and 48 alike leave the focus
-    // where it is, and mark the browser as needing attention.
+    // that took it. Asked for through KDE's KWindowSystem, where the game is built with it, the
+    // token names the dialog's surface and the click: the browser comes forward with the
+    // keyboard, from behind the other windows and from minimised (mutter 48).
+    if (ZEMBRIK_TOKEN_NAMES_SURFACE) {
+        QTRY_VERIFY(container.has(Accessible::Active));
+        QVERIFY(m_log.focusedSinceMark().contains(containerId));
+        QTRY_VERIFY(!active(game, aboutTitle)); // the game hears of it in its own time
+        return;
+    }
+    // Without it, the token names no surface, as no Qt release's public API gives it (and with
+    // Qt 6.4 it carries no click either), so mutter 43 and 48 alike leave the focus where it is,
+    // and mark the browser as needing attention.
     QTRY_VERIFY2(m_log.markedForAttention().contains(containerId),
                  qPrintable(m_log.markedForAttention().join(u',') + QLatin1String(" for ")
                             + containerId));

@@ -297,10 +297,11 @@ sway::Window TestSeat::openBrowser(const sway::Window &about)
 // The open browser after a click on the link: brought forward to the person with the keyboard,
 // or, where the compositor will not do that for the game's token, marked as asking for attention
 // and left where it was. Qt's public API gives the game the click's seat and serial for the token
-// (Qt 6.5 and later) but not the surface clicked, which sway 1.9 and later ask for as well.
+// (Qt 6.5 and later) but not the surface clicked, which sway 1.9 and later ask for as well; the
+// game asks through KDE's KWindowSystem where it is built with it, and then names both.
 bool TestSeat::answeredTheClick(qint64 browser)
 {
-    if (sway::activatesWithoutTheClickedSurface()) {
+    if (ZEMBRIK_TOKEN_NAMES_SURFACE || sway::activatesWithoutTheClickedSurface()) {
         return QTest::qWaitFor([&] {
             const sway::Window w = sway::window(browser);
             return w.focused && w.visible;
