@@ -111,6 +111,13 @@ private:
 
 void TestCaptions::initTestCase()
 {
+    // The desktop's font setting, as a desktop's theme hands it to Qt (Plasma's, from kdeglobals).
+    const QString desktopFont = qEnvironmentVariable("ZEMBRIK_DESKTOP_FONT");
+    if (!desktopFont.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamily(desktopFont);
+        QApplication::setFont(font);
+    }
     // The run is only worth its name in the font it was set up for.
     const QString expected = qEnvironmentVariable("ZEMBRIK_EXPECTED_FONT");
     if (!expected.isEmpty())
