@@ -31,6 +31,9 @@ tests=(
     sway grim libxkbcommon-dev wayland-utils
     # GNOME's compositor, headless, driven through its remote-desktop service on a session bus
     mutter
+    # KDE Plasma's compositor, headless, with Plasma's title bars, and the protocols of its seat
+    # and task bar that the tests drive and read it through
+    kwin-wayland kwin-style-breeze plasma-wayland-protocols
     # window-manager hints and the accessibility bus, seen as a desktop sees them
     openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi
     # the sound path of Debian's default desktop, which the bell takes: PipeWire's ALSA plugin

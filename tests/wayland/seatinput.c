@@ -1,7 +1,9 @@
 /* A person at a Wayland compositor's seat: one virtual pointer and one virtual keyboard, kept for
  * the whole run, so that clients bind them once and every event reaches them with the seat's own
- * serials. Commands come one a line on standard input; each is answered with "ok" (or "error:
- * ...") on standard output once the compositor has taken it.
+ * serials. wlroots' compositors (sway) take them through the virtual-device protocols; KWin,
+ * which has none of those, through its fake-input protocol, which feeds its own seat. Commands
+ * come one a line on standard input; each is answered with "ok" (or "error: ...") on standard
+ * output once the compositor has taken it.
  *
  *   move X Y          the pointer to X, Y in output coordinates
  *   press [BUTTON]    BUTTON is left (the default), right or middle
@@ -15,6 +17,7 @@
  * clicks into a double-click by their time.
  */
 #define _GNU_SOURCE
+#include "fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -41,6 +44,7 @@ struct seat_input
     struct zwp_virtual_keyboard_manager_v1 *keyboard_manager;
     struct zwlr_virtual_pointer_v1 *pointer;
     struct zwp_virtual_keyboard_v1 *keyboard;
+    struct org_kde_kwin_fake_input *fake_input; /* in place of the two above */
     int32_t width, height; /* the output's current mode */
     struct xkb_context *xkb;
     struct xkb_keymap *keymap;
@@ -88,7 +92,6 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
                    uint32_t version)
 {
     struct seat_input *s = data;
-    (void)version;
     if (strcmp(interface, wl_seat_interface.name) == 0 && !s->seat) {
         s->seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
     } else if (strcmp(interface, wl_output_interface.name) == 0 && !s->output) {
@@ -100,6 +103,9 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
     } else if (strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
         s->keyboard_manager
                 = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
+    } else if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4) {
+        /* Absolute motion from version 3, keys from version 4. */
+        s->fake_input = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4);
     }
 }
 
@@ -110,7 +116,8 @@ static void global_remove(void *data, struct wl_registry *registry, uint32_t nam
 
 static const struct wl_registry_listener registry_listener = {global, global_remove};
 
-/* Uploads the keymap the compositor hands on to the clients, and keeps it to look keys up. */
+/* Uploads the keymap the compositor hands on to the clients, and keeps it to look keys up. KWin
+ * takes keys by their codes in its own keymap, US unless told otherwise: the same codes. */
 static bool upload_keymap(struct seat_input *s)
 {
     const struct xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
@@ -120,6 +127,8 @@ static bool upload_keymap(struct seat_input *s)
     if (!s->keymap)
         return false;
     s->state = xkb_state_new(s->keymap);
+    if (s->fake_input)
+        return s->state != NULL;
     char *text = xkb_keymap_get_as_string(s->keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
     const size_t size = strlen(text) + 1;
     const int fd = memfd_create("seat-input-keymap", MFD_CLOEXEC);
@@ -157,6 +166,13 @@ static bool find_key(struct seat_input *s, xkb_keysym_t sym, xkb_keycode_t *code
  * them. The protocol takes evdev codes, which are xkb's less 8. */
 static void send_key(struct seat_input *s, xkb_keycode_t code, bool down)
 {
+    if (s->fake_input) {
+        org_kde_kwin_fake_input_keyboard_key(s->fake_input, code - 8,
+                                             down ? WL_KEYBOARD_KEY_STATE_PRESSED
+                                                  : WL_KEYBOARD_KEY_STATE_RELEASED);
+        wl_display_flush(s->display);
+        return;
+    }
     zwp_virtual_keyboard_v1_key(s->keyboard, now_ms(), code - 8,
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED
                                      : WL_KEYBOARD_KEY_STATE_RELEASED);
@@ -265,6 +281,13 @@ static const char *button_code(const char *name, uint32_t *code)
 
 static void send_button(struct seat_input *s, uint32_t button, bool down)
 {
+    if (s->fake_input) {
+        org_kde_kwin_fake_input_button(s->fake_input, button,
+                                       down ? WL_POINTER_BUTTON_STATE_PRESSED
+                                            : WL_POINTER_BUTTON_STATE_RELEASED);
+        wl_display_flush(s->display);
+        return;
+    }
     zwlr_virtual_pointer_v1_button(s->pointer, now_ms(), button,
                                    down ? WL_POINTER_BUTTON_STATE_PRESSED
                                         : WL_POINTER_BUTTON_STATE_RELEASED);
@@ -295,6 +318,11 @@ static const char *run(struct seat_input *s, char *line)
         const long px = strtol(argument, NULL, 10), py = strtol(y, NULL, 10);
         if (px < 0 || py < 0 || px >= s->width || py >= s->height)
             return "outside the output";
+        if (s->fake_input) {
+            org_kde_kwin_fake_input_pointer_motion_absolute(s->fake_input, wl_fixed_from_int(px),
+                                                            wl_fixed_from_int(py));
+            return NULL;
+        }
         zwlr_virtual_pointer_v1_motion_absolute(s->pointer, now_ms(), (uint32_t)px, (uint32_t)py,
                                                 (uint32_t)s->width, (uint32_t)s->height);
         zwlr_virtual_pointer_v1_frame(s->pointer);
@@ -332,7 +360,9 @@ int main(void)
     wl_registry_add_listener(registry, &registry_listener, &s);
     wl_display_roundtrip(s.display);
     wl_display_roundtrip(s.display); /* the output's mode */
-    if (!s.seat || !s.output || !s.pointer_manager || !s.keyboard_manager) {
+    if (s.pointer_manager && s.keyboard_manager)
+        s.fake_input = NULL; /* the seat's own devices, where there are */
+    if (!s.seat || !s.output || (!(s.pointer_manager && s.keyboard_manager) && !s.fake_input)) {
         fprintf(stderr, "seat-input: the compositor offers no seat, output or virtual devices\n");
         return 1;
     }
@@ -340,9 +370,14 @@ int main(void)
         fprintf(stderr, "seat-input: the output has no current mode\n");
         return 1;
     }
-    s.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(s.pointer_manager, s.seat);
-    s.keyboard
-            = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(s.keyboard_manager, s.seat);
+    if (s.fake_input) {
+        org_kde_kwin_fake_input_authenticate(s.fake_input, "seat-input", "a person's input");
+    } else {
+        s.pointer
+                = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(s.pointer_manager, s.seat);
+        s.keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(s.keyboard_manager,
+                                                                             s.seat);
+    }
     if (!upload_keymap(&s)) {
         fprintf(stderr, "seat-input: no keymap\n");
         return 1;
@@ -371,8 +406,10 @@ int main(void)
             printf("ok\n");
     }
     free(line);
-    zwlr_virtual_pointer_v1_destroy(s.pointer);
-    zwp_virtual_keyboard_v1_destroy(s.keyboard);
+    if (s.pointer)
+        zwlr_virtual_pointer_v1_destroy(s.pointer);
+    if (s.keyboard)
+        zwp_virtual_keyboard_v1_destroy(s.keyboard);
     wl_display_roundtrip(s.display);
     wl_display_disconnect(s.display);
     return 0;

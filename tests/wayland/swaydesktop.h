@@ -2,52 +2,24 @@
 
 // The desktop of a headless sway (tests/support/on_sway.sh) as a person meets it: the windows
 // the compositor shows, read through its IPC (swaymsg); the screen, taken with grim; every
-// change of the windows' titles, as a task bar sees them; and a seat whose pointer and keyboard
+// change of the windows' titles, from its window events; and a seat whose pointer and keyboard
 // are the tests' seat input, so that every event reaches the programs from the compositor.
+
+#include "seatdesktop.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QList>
-#include <QtCore/QProcess>
-#include <QtCore/QRect>
-#include <QtCore/QRegularExpression>
-#include <QtCore/QStringList>
-#include <QtGui/QImage>
 
-#include <functional>
+#include <memory>
 
 namespace sway {
 
-/// A window the compositor shows, with its surface in output coordinates.
-struct Window
-{
-    qint64 id = 0;
-    qint64 pid = 0;
-    QString title;
-    QRect rect;
-    bool focused = false;
-    bool visible = false;
-    bool urgent = false; // asking for attention
-
-    bool isValid() const { return id != 0; }
-    QPoint toScreen(QPoint inWindow) const { return rect.topLeft() + inWindow; }
-};
-
-inline QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning("%s %s failed: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
-                 process.readAllStandardError().constData());
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
+using seat::run;
+using seat::Shot;
+using seat::Window;
 
 namespace detail {
 inline void collect(const QJsonObject &node, QList<Window> &windows)
@@ -74,86 +46,6 @@ inline void collect(const QJsonObject &node, QList<Window> &windows)
     }
 }
 } // namespace detail
-
-/// Every window on the desktop.
-inline QList<Window> windows()
-{
-    QList<Window> found;
-    detail::collect(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
-                                                {QStringLiteral("-r"), QStringLiteral("-t"),
-                                                 QStringLiteral("get_tree")}))
-                            .object(),
-                    found);
-    return found;
-}
-
-/// Whether the compositor brings a window forward for an activation token that names the
-/// person's click (its seat and serial) but not the surface clicked. Sway 1.9 and later ask for
-/// that surface too, and without it only mark the window urgent.
-inline bool activatesWithoutTheClickedSurface()
-{
-    const QJsonObject version
-            = QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
-                                          {QStringLiteral("-r"), QStringLiteral("-t"),
-                                           QStringLiteral("get_version")}))
-                      .object();
-    const int major = version[QLatin1String("major")].toInt();
-    const int minor = version[QLatin1String("minor")].toInt();
-    return major < 1 || (major == 1 && minor < 9);
-}
-
-/// The first window whose title matches, or an invalid one.
-inline Window window(const QRegularExpression &title)
-{
-    for (const Window &w : windows()) {
-        if (title.match(w.title).hasMatch())
-            return w;
-    }
-    return {};
-}
-
-/// The window as it is now, or an invalid one once it has gone.
-inline Window window(qint64 id)
-{
-    for (const Window &w : windows()) {
-        if (w.id == id)
-            return w;
-    }
-    return {};
-}
-
-/// Asks the window to close, as its close box does.
-inline bool close(const Window &w)
-{
-    return !run(QStringLiteral("swaymsg"),
-                {QStringLiteral("[con_id=%1]").arg(w.id), QStringLiteral("kill")})
-                    .isNull();
-}
-
-/// A part of the screen, read in output coordinates.
-struct Shot
-{
-    QImage image;
-    QPoint origin;
-
-    QRgb pixel(QPoint onScreen) const { return image.pixel(onScreen - origin); }
-};
-
-/// The area of the output as it is on the screen; the whole output without one.
-inline Shot screenshot(const QRect &area = {})
-{
-    QStringList arguments {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")};
-    if (area.isValid()) {
-        arguments.prepend(QStringLiteral("%1,%2 %3x%4")
-                                  .arg(area.x())
-                                  .arg(area.y())
-                                  .arg(area.width())
-                                  .arg(area.height()));
-        arguments.prepend(QStringLiteral("-g"));
-    }
-    return {QImage::fromData(run(QStringLiteral("grim"), arguments), "PPM"),
-            area.isValid() ? area.topLeft() : QPoint()};
-}
 
 /// Every title a window showed, from the compositor's window events: what a task bar shows.
 /// Started before the programs, so it sees their windows from the first.
@@ -223,48 +115,75 @@ private:
     QList<std::pair<qint64, QString>> m_changes;
 };
 
-/// The seat's pointer and keyboard: the seat input program, one command a line, each answered
-/// once the compositor has taken it. Its devices live as long as this object.
-class Seat
+class SwayDesktop : public seat::Desktop
 {
 public:
-    explicit Seat(const QString &program)
+    QList<Window> windows() override
     {
-        m_input.start(program, QStringList());
-        m_ready = m_input.waitForReadyRead(10000) && m_input.readLine().startsWith("ready");
+        QList<Window> found;
+        detail::collect(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
+                                                    {QStringLiteral("-r"), QStringLiteral("-t"),
+                                                     QStringLiteral("get_tree")}))
+                                .object(),
+                        found);
+        return found;
     }
-    ~Seat()
-    {
-        m_input.closeWriteChannel();
-        if (!m_input.waitForFinished(5000))
-            m_input.kill();
-    }
-    bool isReady() const { return m_ready; }
 
-    /// Sends one command; true once the compositor has taken it.
-    bool send(const QString &command)
+    bool close(const Window &w) override
     {
-        m_input.write(command.toUtf8() + '\n');
-        while (!m_input.canReadLine()) {
-            if (!m_input.waitForReadyRead(10000)) {
-                qWarning("seat input did not answer %s", qPrintable(command));
-                return false;
-            }
-        }
-        const QByteArray answer = m_input.readLine().trimmed();
-        if (answer != "ok")
-            qWarning("seat input: %s: %s", qPrintable(command), answer.constData());
-        return answer == "ok";
+        return !run(QStringLiteral("swaymsg"),
+                    {QStringLiteral("[con_id=%1]").arg(w.id), QStringLiteral("kill")})
+                        .isNull();
     }
-    bool move(QPoint p) { return send(QStringLiteral("move %1 %2").arg(p.x()).arg(p.y())); }
-    bool click(QPoint p) { return move(p) && send(QStringLiteral("click")); }
-    bool doubleClick(QPoint p) { return move(p) && send(QStringLiteral("dclick")); }
-    bool key(const QString &combo) { return send(QStringLiteral("key ") + combo); }
-    bool type(const QString &text) { return send(QStringLiteral("type ") + text); }
+
+    Shot screenshot(const QRect &area = {}) override
+    {
+        QStringList arguments {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")};
+        if (area.isValid()) {
+            arguments.prepend(QStringLiteral("%1,%2 %3x%4")
+                                      .arg(area.x())
+                                      .arg(area.y())
+                                      .arg(area.width())
+                                      .arg(area.height()));
+            arguments.prepend(QStringLiteral("-g"));
+        }
+        return {QImage::fromData(run(QStringLiteral("grim"), arguments), "PPM"),
+                area.isValid() ? area.topLeft() : QPoint()};
+    }
+
+    bool watchTitles() override
+    {
+        m_titles = std::make_unique<TitleLog>();
+        return m_titles->isSubscribed();
+    }
+    QStringList titles(const QRegularExpression &firstTitle) override
+    {
+        return m_titles ? m_titles->titles(firstTitle) : QStringList();
+    }
+
+    // Sway 1.9 and later ask for the surface clicked too.
+    bool activatesWithoutTheClickedSurface() override
+    {
+        const QJsonObject version
+                = QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
+                                              {QStringLiteral("-r"), QStringLiteral("-t"),
+                                               QStringLiteral("get_version")}))
+                          .object();
+        const int major = version[QLatin1String("major")].toInt();
+        const int minor = version[QLatin1String("minor")].toInt();
+        return major < 1 || (major == 1 && minor < 9);
+    }
+
+    bool moveToAnotherWorkspace(const Window &w) override
+    {
+        return !run(QStringLiteral("swaymsg"),
+                    {QStringLiteral("[con_id=%1]").arg(w.id), QStringLiteral("move"),
+                     QStringLiteral("to"), QStringLiteral("workspace"), QStringLiteral("2")})
+                        .isNull();
+    }
 
 private:
-    QProcess m_input;
-    bool m_ready = false;
+    std::unique_ptr<TitleLog> m_titles;
 };
 
 } // namespace sway

@@ -1,7 +1,8 @@
-// The built program on a Wayland compositor with a seat (headless sway), driven from outside as a
-// person drives it: every click and key comes from the compositor's pointer and keyboard, with
-// the seat's serials, and what the program shows is read back from the compositor: its windows,
-// their titles as a task bar sees them, and the pixels on the screen.
+// The built program on a Wayland compositor with a seat (headless sway or KWin), driven from
+// outside as a person drives it: every click and key comes from the compositor's pointer and
+// keyboard, with the seat's serials, and what the program shows is read back from the
+// compositor: its windows, their titles as a task bar sees them, and the pixels on the screen.
+#include "kwindesktop.h"
 #include "swaydesktop.h"
 
 #include "tests/support/processfamily.h"
@@ -21,6 +22,8 @@
 #include <memory>
 
 using namespace zembrik;
+using seat::Shot;
+using seat::Window;
 
 namespace {
 
@@ -31,8 +34,8 @@ constexpr QPoint fileTitle {20, 9};
 constexpr QPoint helpTitle {58, 9};
 constexpr int browserTimeout = 60000; // the web engine's first start takes a while here
 
-// The output's bottom-right corner (on_sway.sh makes it 1024x768), where the pointer is out of
-// the way of what a test reads from the screen.
+// The output's bottom-right corner (on_sway.sh and on_kwin.sh make it 1024x768), where the
+// pointer is out of the way of what a test reads from the screen.
 constexpr QPoint parking {1023, 767};
 // What the compositor draws where no window is.
 constexpr QRgb desktop = qRgb(64, 64, 64);
@@ -75,57 +78,70 @@ private slots:
     void aboutDialogOpensAndCloses_data();
     void aboutDialogOpensAndCloses();
     void aboutDialogOpenedAgainIsTheSameOne();
+    void aboutDialogsTitleBar();
     void systemInfoSaysItIsUnavailable_data();
     void systemInfoSaysItIsUnavailable();
     void exitEndsEverything_data();
     void exitEndsEverything();
     void commentsBrowser();
     void browserBroughtBackFromAnotherWorkspace();
+    void browserBroughtBackFromMinimised();
     void browserKilledOrLeftOpen();
     void browserOutlivesAKilledGame();
 
 private:
-    sway::Window await(const QRegularExpression &title, int timeout = 10000);
-    bool gone(const QRegularExpression &title) const { return !sway::window(title).isValid(); }
+    Window await(const QRegularExpression &title, int timeout = 10000);
+    bool gone(const QRegularExpression &title) const { return !m_desktop->window(title).isValid(); }
     QPoint onBoard(QPoint twips) const;
     QPoint cellCentre(int index) const;
     // A spot of the game window below the board's squares and clear of the About dialog, which
     // the compositor centres over it.
-    QPoint clearOfTheBoard() const { return onBoard(QPoint(120, 3600)); }
+    QPoint clearOfTheBoard() const { return onBoard(QPoint(120, 3720)); }
     int menuBarHeight() const;
-    sway::Shot screen(const QRect &area = {});
-    QString readBoard(const sway::Shot &screen) const;
-    bool coverShown(const sway::Shot &screen) const;
-    int redPixels(const sway::Shot &screen, const QRect &twips) const;
+    Shot screen(const QRect &area = {});
+    QString readBoard(const Shot &screen) const;
+    bool coverShown(const Shot &screen) const;
+    int redPixels(const Shot &screen, const QRect &twips) const;
     QRect openMenu(QPoint title);
-    sway::Window openAbout();
-    sway::Window openBrowser(const sway::Window &about);
+    Window openAbout();
+    Window openBrowser(const Window &about);
+    bool inFront(const Window &w, QPoint spot);
+    bool aboutInFront(const Window &about)
+    {
+        return inFront(about, about.toScreen(centreOf(aboutlayout::picIcon)));
+    }
     bool answeredTheClick(qint64 browser);
     bool liftCover();
     bool playFirstMove();
-    QList<QRect> toolbarButtons(const sway::Window &container);
-    QStringList containerTitles() const { return m_titles->titles(containerTitle); }
+    QList<QRect> toolbarButtons(const Window &container);
+    QStringList containerTitles() { return m_desktop->titles(containerTitle); }
 
-    std::unique_ptr<sway::Seat> m_seat;
-    std::unique_ptr<sway::TitleLog> m_titles;
+    std::unique_ptr<seat::Desktop> m_desktop;
+    std::unique_ptr<seat::Seat> m_seat;
     QTemporaryDir m_emptyPath; // no system-information tool is found there
     QProcess m_game;
-    sway::Window m_window;
-    sway::Shot m_lastRead;
+    Window m_window;
+    Shot m_lastRead;
 };
 
 void TestSeat::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("SWAYSOCK"), "run me with tests/support/on_sway.sh");
-    m_seat = std::make_unique<sway::Seat>(QStringLiteral(ZEMBRIK_SEAT_INPUT));
+    if (qEnvironmentVariableIsSet("SWAYSOCK")) {
+        m_desktop = std::make_unique<sway::SwayDesktop>();
+    } else if (qEnvironmentVariableIsSet("KWIN_LOG")) {
+        auto kwin = std::make_unique<kwin::KwinDesktop>();
+        QVERIFY(kwin->isReady());
+        m_desktop = std::move(kwin);
+    }
+    QVERIFY2(m_desktop, "run me with tests/support/on_sway.sh or on_kwin.sh");
+    m_seat = std::make_unique<seat::Seat>(QStringLiteral(ZEMBRIK_SEAT_INPUT));
     QVERIFY(m_seat->isReady());
 }
 
 void TestSeat::init()
 {
-    QVERIFY(sway::windows().isEmpty());
-    m_titles = std::make_unique<sway::TitleLog>();
-    QVERIFY(m_titles->isSubscribed());
+    QVERIFY(m_desktop->windows().isEmpty());
+    QVERIFY(m_desktop->watchTitles());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), m_emptyPath.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -136,7 +152,7 @@ void TestSeat::init()
     m_window = await(gameTitle);
     QVERIFY(m_window.isValid());
     // With its menu bar above the board.
-    QTRY_VERIFY((m_window = sway::window(m_window.id)).rect.height()
+    QTRY_VERIFY((m_window = m_desktop->window(m_window.id)).rect.height()
                 > twipsToPixels(layout::clientArea.height(), dpi));
 }
 
@@ -148,7 +164,7 @@ void TestSeat::cleanup()
             name += u'-' + QLatin1String(QTest::currentDataTag());
         name.replace(QRegularExpression(QStringLiteral("[^\\w.-]+")), QStringLiteral("_"));
         name += QLatin1String(".png");
-        if (sway::screenshot().image.save(name))
+        if (m_desktop->screenshot().image.save(name))
             qInfo("the screen as the test failed: %s",
                   qPrintable(QFileInfo(name).absoluteFilePath()));
         if (m_lastRead.image.save(QStringLiteral("last-") + name))
@@ -160,23 +176,22 @@ void TestSeat::cleanup()
     }
     // The comments browser outlives a game that was killed, as it would a crash, with its
     // window open; it ends once that is closed.
-    for (const sway::Window &w : sway::windows())
-        sway::close(w);
-    QTRY_VERIFY_WITH_TIMEOUT(sway::windows().isEmpty(), 20000);
-    m_titles.reset();
+    for (const Window &w : m_desktop->windows())
+        m_desktop->close(w);
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop->windows().isEmpty(), 20000);
 }
 
-sway::Window TestSeat::await(const QRegularExpression &title, int timeout)
+Window TestSeat::await(const QRegularExpression &title, int timeout)
 {
     // Once on the screen at its size. The compositor lists a window, placed, before it shows
     // it, and a click that comes in between is lost: no person clicks a window that is not there
     // yet. The toolkit may map a window and then grow it (by its menu bar).
-    sway::Window found, before;
+    Window found, before;
     const auto shown = [&] {
-        before = std::exchange(found, sway::window(title));
+        before = std::exchange(found, m_desktop->window(title));
         if (!found.visible || found.rect.isEmpty() || found.rect != before.rect)
             return false;
-        const sway::Shot shot = sway::screenshot(found.rect);
+        const Shot shot = m_desktop->screenshot(found.rect);
         const QRect inside = found.rect.adjusted(1, 1, -2, -2);
         for (const QPoint corner :
              {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
@@ -210,15 +225,15 @@ QPoint TestSeat::cellCentre(int index) const
 
 // The area of the screen (the game window's without one) as it is, with the pointer moved out
 // of the way: the compositor draws it into the picture.
-sway::Shot TestSeat::screen(const QRect &area)
+Shot TestSeat::screen(const QRect &area)
 {
     m_seat->move(parking);
-    return m_lastRead = sway::screenshot(area.isValid() ? area : m_window.rect);
+    return m_lastRead = m_desktop->screenshot(area.isValid() ? area : m_window.rect);
 }
 
 // The nine squares in reading order: P the player's piece (the yellow face), C the computer's
 // (the cross on the same grey tile), . empty.
-QString TestSeat::readBoard(const sway::Shot &screen) const
+QString TestSeat::readBoard(const Shot &screen) const
 {
     QString board;
     for (int i = 0; i < 9; ++i) {
@@ -238,12 +253,12 @@ QString TestSeat::readBoard(const sway::Shot &screen) const
 }
 
 // The cover hides the grid: where two grid lines cross, clear of the button, it shows white.
-bool TestSeat::coverShown(const sway::Shot &screen) const
+bool TestSeat::coverShown(const Shot &screen) const
 {
     return screen.pixel(onBoard(QPoint(2760, 2400))) == qRgb(255, 255, 255);
 }
 
-int TestSeat::redPixels(const sway::Shot &screen, const QRect &twips) const
+int TestSeat::redPixels(const Shot &screen, const QRect &twips) const
 {
     const QRect area(onBoard(twips.topLeft()), twipsToPixels(twips, dpi).size());
     int red = 0;
@@ -258,13 +273,13 @@ int TestSeat::redPixels(const sway::Shot &screen, const QRect &twips) const
 // part of the window below the menu bar that changed.
 QRect TestSeat::openMenu(QPoint title)
 {
-    const sway::Shot before = screen();
+    const Shot before = screen();
     if (!m_seat->click(m_window.toScreen(title)))
         return {};
     const QRect below = m_window.rect.adjusted(0, menuBarHeight(), 0, 0);
     QRect menu;
     const bool opened = QTest::qWaitFor([&] {
-        const sway::Shot now = screen();
+        const Shot now = screen();
         QRect changed;
         for (int y = below.top(); y <= below.bottom(); ++y) {
             for (int x = below.left(); x <= below.right(); ++x) {
@@ -280,7 +295,7 @@ QRect TestSeat::openMenu(QPoint title)
     return opened ? menu : QRect();
 }
 
-sway::Window TestSeat::openAbout()
+Window TestSeat::openAbout()
 {
     m_seat->click(clearOfTheBoard()); // the game window in front
     m_seat->key(QStringLiteral("alt+h"));
@@ -288,10 +303,19 @@ sway::Window TestSeat::openAbout()
     return await(aboutTitle);
 }
 
-sway::Window TestSeat::openBrowser(const sway::Window &about)
+Window TestSeat::openBrowser(const Window &about)
 {
     m_seat->click(about.toScreen(centreOf(aboutlayout::label1)));
     return await(commentsPage, browserTimeout);
+}
+
+// The window in front with the keyboard, as a person brings it there: a click on a spot of it, or,
+// where the browser fills the screen over it (maximised, as on KWin), its task-bar entry.
+bool TestSeat::inFront(const Window &w, QPoint spot)
+{
+    if (!m_desktop->activateFromTheTaskBar(w) && !m_seat->click(spot))
+        return false;
+    return QTest::qWaitFor([&] { return m_desktop->window(w.id).focused; });
 }
 
 // The open browser after a click on the link: brought forward to the person with the keyboard,
@@ -301,14 +325,15 @@ sway::Window TestSeat::openBrowser(const sway::Window &about)
 // game asks through KDE's KWindowSystem where it is built with it, and then names both.
 bool TestSeat::answeredTheClick(qint64 browser)
 {
-    if (ZEMBRIK_TOKEN_NAMES_SURFACE || sway::activatesWithoutTheClickedSurface()) {
+    if (ZEMBRIK_TOKEN_NAMES_SURFACE || m_desktop->activatesWithoutTheClickedSurface()) {
         return QTest::qWaitFor([&] {
-            const sway::Window w = sway::window(browser);
+            const Window w = m_desktop->window(browser);
             return w.focused && w.visible;
         });
     }
-    return QTest::qWaitFor([&] { return sway::window(browser).urgent; })
-            && !sway::window(browser).focused;
+    return QTest::qWaitFor([&] { return m_desktop->window(browser).urgent; })
+            && !m_desktop->window(browser).focused
+            && QTest::qWaitFor([&] { return m_desktop->saidItRefusedActivation(); });
 }
 
 bool TestSeat::liftCover()
@@ -327,8 +352,8 @@ void TestSeat::gameWindowShowsAtItsDesignedSize()
 {
     QCOMPARE(m_window.rect.width(), twipsToPixels(layout::clientArea.width(), dpi));
     QVERIFY(menuBarHeight() > 10);
-    QTRY_VERIFY(sway::window(gameTitle).focused);
-    const sway::Shot shot = screen();
+    QTRY_VERIFY(m_desktop->window(gameTitle).focused);
+    const Shot shot = screen();
     QVERIFY(coverShown(shot));
     QCOMPARE(readBoard(shot), QStringLiteral("........."));
 }
@@ -435,7 +460,7 @@ void TestSeat::aboutDialogOpensAndCloses()
 {
     QFETCH(bool, byMouse);
     QFETCH(QString, close);
-    sway::Window about;
+    Window about;
     if (byMouse) {
         const QRect menu = openMenu(helpTitle);
         QVERIFY(menu.isValid());
@@ -447,35 +472,69 @@ void TestSeat::aboutDialogOpensAndCloses()
     QVERIFY(about.isValid());
     // Placed by the compositor, at its designed size, and given the keyboard.
     QCOMPARE(about.rect.size(), twipsToPixels(aboutlayout::client, dpi).size());
-    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    QTRY_VERIFY(m_desktop->window(aboutTitle).focused);
     // Where it is now: on a busy machine the compositor's title bar can come after the dialog
     // was first seen, and move its content down.
-    about = sway::window(aboutTitle);
+    about = m_desktop->window(aboutTitle);
     if (close == QLatin1String("OK"))
         QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::cmdOK))));
     else
         QVERIFY(m_seat->key(close));
     QTRY_VERIFY(gone(aboutTitle));
     QVERIFY(m_game.state() == QProcess::Running);
-    QVERIFY(sway::window(gameTitle).isValid());
+    QVERIFY(m_desktop->window(gameTitle).isValid());
 }
 
 void TestSeat::aboutDialogOpenedAgainIsTheSameOne()
 {
     QVERIFY(openAbout().isValid());
     // The game window in front, then Help > About... again: the open dialog takes the keyboard
-    // (the compositor does not raise it), and no second one opens.
+    // (sway does not raise it), and no second one opens. KWin grants no token for a window other
+    // than the active one, says so, and leaves the dialog behind, where a click brings it forward.
     QVERIFY(m_seat->click(clearOfTheBoard()));
-    QTRY_VERIFY(sway::window(gameTitle).focused);
+    QTRY_VERIFY(m_desktop->window(gameTitle).focused);
     QVERIFY(m_seat->key(QStringLiteral("alt+h")));
     QVERIFY(m_seat->key(QStringLiteral("a")));
-    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    if (m_desktop->activatesAnyWindowOfTheActiveProgram()) {
+        QTRY_VERIFY(m_desktop->window(aboutTitle).focused);
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return m_desktop->saidItRefusedActivation(); }));
+        QVERIFY(!m_desktop->window(aboutTitle).focused);
+        QVERIFY(m_desktop->window(gameTitle).focused);
+        // The dialog's picture, left of the game window.
+        const Window about = m_desktop->window(aboutTitle);
+        QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
+        QTRY_VERIFY(m_desktop->window(aboutTitle).focused);
+    }
     int dialogs = 0;
-    for (const sway::Window &w : sway::windows())
+    for (const Window &w : m_desktop->windows())
         dialogs += aboutTitle.match(w.title).hasMatch();
     QCOMPARE(dialogs, 1);
     QVERIFY(m_seat->key(QStringLiteral("Escape")));
     QTRY_VERIFY(gone(aboutTitle));
+}
+
+// A fixed dialog: a close box, no maximise box. Its design has no minimise box and no task-bar
+// entry either, which xdg-shell has no way to ask for; KWin leaves out the minimise box only for
+// the special windows of Plasma's own shell (panels, notifications, on-screen displays), or by a
+// rule the person sets, and lists every other window in its task bar.
+void TestSeat::aboutDialogsTitleBar()
+{
+    const Window about = openAbout();
+    QVERIFY(about.isValid());
+    const std::optional<seat::Desktop::TitleBar> bar = m_desktop->titleBar(about);
+    if (!bar)
+        QSKIP("this desktop does not say what its title bars show");
+    QVERIFY(bar->close);
+    QVERIFY(!bar->maximise);
+    QEXPECT_FAIL("", "KWin gives every normal Wayland window a minimise box", Continue);
+    QVERIFY(!bar->minimise);
+    QEXPECT_FAIL("", "KWin lists every normal Wayland window in its task bar", Continue);
+    QVERIFY(!bar->inTaskBar);
+    // The game window has a minimise box, and no maximise box: its size is fixed too.
+    const std::optional<seat::Desktop::TitleBar> game = m_desktop->titleBar(m_window);
+    QVERIFY(game);
+    QVERIFY(game->minimise && game->close && !game->maximise && game->inTaskBar);
 }
 
 void TestSeat::systemInfoSaysItIsUnavailable_data()
@@ -488,28 +547,30 @@ void TestSeat::systemInfoSaysItIsUnavailable_data()
 void TestSeat::systemInfoSaysItIsUnavailable()
 {
     QFETCH(QString, how);
-    const sway::Window about = openAbout();
+    const Window about = openAbout();
     QVERIFY(about.isValid());
-    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    QTRY_VERIFY(m_desktop->window(aboutTitle).focused);
     if (how == QLatin1String("mouse"))
         QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::cmdSysInfo))));
     else
         QVERIFY(m_seat->key(how));
     // The message box has the program's title, beside the game window of the same name, and
-    // takes the keyboard: Enter is its OK.
+    // takes the keyboard: Enter is its OK. KWin tells the two apart, as its task bar shows them,
+    // by a number after the second one's title.
+    static const QRegularExpression sameTitle(QStringLiteral("^Zembrik( <\\d+>)?$"));
     const auto messageBox = [&] {
-        for (const sway::Window &w : sway::windows()) {
-            if (gameTitle.match(w.title).hasMatch() && w.id != m_window.id)
+        for (const Window &w : m_desktop->windows()) {
+            if (sameTitle.match(w.title).hasMatch() && w.id != m_window.id)
                 return w;
         }
-        return sway::Window();
+        return Window();
     };
     QTRY_VERIFY(messageBox().focused);
     const qint64 box = messageBox().id;
     QVERIFY(m_seat->key(QStringLiteral("Return")));
-    QTRY_VERIFY(!sway::window(box).isValid());
+    QTRY_VERIFY(!m_desktop->window(box).isValid());
     // The dialog stays open.
-    QVERIFY(sway::window(aboutTitle).isValid());
+    QVERIFY(m_desktop->window(aboutTitle).isValid());
     QVERIFY(m_game.state() == QProcess::Running);
 }
 
@@ -525,7 +586,7 @@ void TestSeat::exitEndsEverything()
     QFETCH(bool, byMouse);
     QVERIFY(openAbout().isValid());
     QVERIFY(m_seat->click(clearOfTheBoard()));
-    QTRY_VERIFY(sway::window(gameTitle).focused);
+    QTRY_VERIFY(m_desktop->window(gameTitle).focused);
     if (byMouse) {
         const QRect menu = openMenu(fileTitle);
         QVERIFY(menu.isValid());
@@ -538,18 +599,21 @@ void TestSeat::exitEndsEverything()
     QVERIFY(m_game.waitForFinished(10000));
     QCOMPARE(m_game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_game.exitCode(), 0);
-    QTRY_VERIFY(sway::windows().isEmpty());
+    QTRY_VERIFY(m_desktop->windows().isEmpty());
 }
 
 void TestSeat::commentsBrowser()
 {
     PageServer server;
-    const sway::Window about = openAbout();
+    const Window about = openAbout();
     QVERIFY(about.isValid());
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
-    const sway::Window container = await(commentsPage, browserTimeout);
+    const Window container = await(commentsPage, browserTimeout);
     QVERIFY(container.isValid());
-    QTRY_VERIFY(sway::window(container.id).focused);
+    QTRY_VERIFY(m_desktop->window(container.id).focused);
+    // The container opens maximised, where the desktop tells.
+    if (m_desktop->tellsMaximised())
+        QVERIFY(m_desktop->window(container.id).maximised);
 
     // A typed address and Enter load that page once, the last one an address already in the
     // box's list; the box is reached by its access key.
@@ -565,7 +629,7 @@ void TestSeat::commentsBrowser()
     QCOMPARE(server.requests(QStringLiteral("/b")), 1);
 
     // Back and Forward: the first two of the toolbar's six buttons.
-    const QList<QRect> buttons = toolbarButtons(sway::window(container.id));
+    const QList<QRect> buttons = toolbarButtons(m_desktop->window(container.id));
     QCOMPARE(buttons.size(), 6);
     QVERIFY(m_seat->click(buttons[0].center()));
     QVERIFY(await(pageTitle(QStringLiteral("B"))).isValid());
@@ -577,8 +641,7 @@ void TestSeat::commentsBrowser()
     // the token the game made from that click. The page is not loaded again, nor a second
     // container opened.
     const int loads = server.requests(QStringLiteral("/a"));
-    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
-    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    QVERIFY(aboutInFront(about));
     // Sway's title events come through a pipe of their own: the ones of Forward first.
     QTRY_VERIFY(containerTitles().endsWith(QStringLiteral("Zembrik Comments - [Page A]")));
     const qsizetype titlesBefore = containerTitles().size();
@@ -588,20 +651,19 @@ void TestSeat::commentsBrowser()
     QTest::qWait(1000);
     const QStringList retitled = containerTitles().mid(titlesBefore);
     QVERIFY2(retitled.isEmpty(), qPrintable(retitled.join(QLatin1String(" | "))));
-    QCOMPARE(sway::window(container.id).title, QStringLiteral("Zembrik Comments - [Page A]"));
-    const QList<sway::Window> open = sway::windows();
-    QCOMPARE(std::count_if(open.cbegin(), open.cend(),
-                           [](const sway::Window &w) {
-                               return containerTitle.match(w.title).hasMatch();
-                           }),
-             1);
+    QCOMPARE(m_desktop->window(container.id).title, QStringLiteral("Zembrik Comments - [Page A]"));
+    const QList<Window> open = m_desktop->windows();
+    QCOMPARE(
+            std::count_if(open.cbegin(), open.cend(),
+                          [](const Window &w) { return containerTitle.match(w.title).hasMatch(); }),
+            1);
     QCOMPARE(server.requests(QStringLiteral("/a")), loads);
 
     // Closed from the desktop, the container goes with the browser; the game and the dialog
     // stay. Opened again, it starts afresh.
-    QVERIFY(sway::close(sway::window(container.id)));
+    QVERIFY(m_desktop->close(m_desktop->window(container.id)));
     QTRY_VERIFY(gone(containerTitle));
-    QVERIFY(sway::window(aboutTitle).isValid());
+    QVERIFY(m_desktop->window(aboutTitle).isValid());
     QVERIFY(m_game.state() == QProcess::Running);
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
     QVERIFY(await(commentsPage, browserTimeout).isValid());
@@ -618,30 +680,41 @@ void TestSeat::commentsBrowser()
     QVERIFY2(shown.contains(designed[2]), qPrintable(shown.join(QLatin1String(" | "))));
 
     // File > Exit ends everything, the browser too.
-    QVERIFY(m_seat->click(clearOfTheBoard()));
-    QTRY_VERIFY(sway::window(gameTitle).focused);
+    QVERIFY(inFront(m_window, clearOfTheBoard()));
     QVERIFY(m_seat->key(QStringLiteral("alt+f")));
     QVERIFY(m_seat->key(QStringLiteral("x")));
     QVERIFY(m_game.waitForFinished(10000));
     QCOMPARE(m_game.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(sway::windows().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop->windows().isEmpty(), 20000);
 }
 
 // The open browser moved to another workspace is brought back from there by the link, and
 // takes the keyboard.
 void TestSeat::browserBroughtBackFromAnotherWorkspace()
 {
-    const sway::Window about = openAbout();
+    const Window about = openAbout();
     QVERIFY(about.isValid());
-    const sway::Window container = openBrowser(about);
+    const Window container = openBrowser(about);
     QVERIFY(container.isValid());
-    QVERIFY(!sway::run(QStringLiteral("swaymsg"),
-                       {QStringLiteral("[con_id=%1]").arg(container.id), QStringLiteral("move"),
-                        QStringLiteral("to"), QStringLiteral("workspace"), QStringLiteral("2")})
-                     .isNull());
-    QTRY_VERIFY(!sway::window(container.id).visible);
-    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
-    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    if (!m_desktop->moveToAnotherWorkspace(container))
+        QSKIP("this desktop has no workspaces the test can reach");
+    QTRY_VERIFY(!m_desktop->window(container.id).visible);
+    QVERIFY(aboutInFront(about));
+    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
+    QVERIFY(answeredTheClick(container.id));
+}
+
+// The open browser minimised is brought back by the link, as from another workspace.
+void TestSeat::browserBroughtBackFromMinimised()
+{
+    const Window about = openAbout();
+    QVERIFY(about.isValid());
+    const Window container = openBrowser(about);
+    QVERIFY(container.isValid());
+    if (!m_desktop->minimise(container))
+        QSKIP("this desktop has no minimising the test can reach");
+    QTRY_VERIFY(m_desktop->window(container.id).minimised);
+    QVERIFY(aboutInFront(about));
     QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::label1))));
     QVERIFY(answeredTheClick(container.id));
 }
@@ -651,9 +724,9 @@ void TestSeat::browserBroughtBackFromAnotherWorkspace()
 // nothing of it left running.
 void TestSeat::browserKilledOrLeftOpen()
 {
-    const sway::Window about = openAbout();
+    const Window about = openAbout();
     QVERIFY(about.isValid());
-    sway::Window container = openBrowser(about);
+    Window container = openBrowser(about);
     QVERIFY(container.isValid());
     QVERIFY(container.pid != m_game.processId());
 
@@ -668,19 +741,19 @@ void TestSeat::browserKilledOrLeftOpen()
     QVERIFY(container.isValid());
     QVERIFY(!killed.contains(container.pid));
 
-    QVERIFY(m_seat->click(about.toScreen(centreOf(aboutlayout::picIcon))));
-    QTRY_VERIFY(sway::window(aboutTitle).focused);
+    QVERIFY(aboutInFront(about));
     QVERIFY(m_seat->key(QStringLiteral("Escape")));
     QTRY_VERIFY(gone(aboutTitle));
+    QVERIFY(inFront(m_window, clearOfTheBoard()));
     QVERIFY(playFirstMove());
-    QVERIFY(sway::close(sway::window(gameTitle)));
+    QVERIFY(m_desktop->close(m_desktop->window(gameTitle)));
     QTRY_VERIFY(gone(gameTitle));
     QTest::qWait(1000); // time enough for the browser to follow, were it to
-    QVERIFY(sway::window(container.id).isValid());
+    QVERIFY(m_desktop->window(container.id).isValid());
     QVERIFY(m_game.state() == QProcess::Running); // the program lives on in its browser
 
     const QList<qint64> browser = family(container.pid);
-    QVERIFY(sway::close(sway::window(container.id)));
+    QVERIFY(m_desktop->close(m_desktop->window(container.id)));
     QVERIFY(m_game.waitForFinished(20000));
     QCOMPARE(m_game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_game.exitCode(), 0);
@@ -690,40 +763,40 @@ void TestSeat::browserKilledOrLeftOpen()
 // With the game killed, the browser stays usable until the person closes it.
 void TestSeat::browserOutlivesAKilledGame()
 {
-    const sway::Window about = openAbout();
+    const Window about = openAbout();
     QVERIFY(about.isValid());
-    const sway::Window container = openBrowser(about);
+    const Window container = openBrowser(about);
     QVERIFY(container.isValid());
     const QList<qint64> browser = family(container.pid);
     m_game.kill();
     QVERIFY(m_game.waitForFinished());
     QTRY_VERIFY(gone(gameTitle));
     QTest::qWait(1000);
-    QVERIFY(sway::window(container.id).isValid());
+    QVERIFY(m_desktop->window(container.id).isValid());
 
     // Still answering the person: its address box takes a typed address.
     PageServer server;
     QVERIFY(m_seat->click(container.toScreen(QPoint(container.rect.width() / 2, 200))));
-    QTRY_VERIFY(sway::window(container.id).focused);
+    QTRY_VERIFY(m_desktop->window(container.id).focused);
     QVERIFY(m_seat->key(QStringLiteral("alt+a")));
     QVERIFY(m_seat->key(QStringLiteral("ctrl+a")));
     QVERIFY(m_seat->type(server.url(QStringLiteral("/a"))));
     QVERIFY(m_seat->key(QStringLiteral("Return")));
     QVERIFY(await(pageTitle(QStringLiteral("A")), browserTimeout).isValid());
 
-    QVERIFY(sway::close(sway::window(container.id)));
+    QVERIFY(m_desktop->close(m_desktop->window(container.id)));
     QTRY_VERIFY_WITH_TIMEOUT(allEnded(browser), 20000);
 }
 
 // The toolbar's buttons, found by their pictures: the runs of columns where, in the toolbar's
 // band, something other than its background is drawn. The toolbar lies under the container's
 // menu bar, which is as high as the game window's.
-QList<QRect> TestSeat::toolbarButtons(const sway::Window &container)
+QList<QRect> TestSeat::toolbarButtons(const Window &container)
 {
     const int toolbarHeight = twipsToPixels(browserlayout::tbToolBar.height(), dpi);
     const QRect band(container.rect.left(), container.rect.top() + menuBarHeight() + 6,
                      container.rect.width() - 2, toolbarHeight - 12);
-    const sway::Shot shot = screen(band);
+    const Shot shot = screen(band);
     QList<QRect> buttons;
     int start = -1;
     for (int x = band.left(); x <= band.right(); ++x) {
