@@ -18,6 +18,10 @@ play=(
     # a font: a system without one draws no text
     fonts-liberation
 )
+# KDE's KWindowSystem asks for the activation token that names the clicked window; Debian 12 has
+# it for Qt 5 only.
+. /etc/os-release
+[[ ${VERSION_CODENAME:-} == bookworm ]] || play+=(libkf6windowsystem-dev)
 
 tests=(
     # the fuzz build, and the house rules (over the files git tracks)
