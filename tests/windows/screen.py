@@ -3,12 +3,30 @@ and input given with xdotool. Shared by the tests that drive a program from outs
 
 import struct
 import subprocess
+import tempfile
 import time
 import zlib
 
 
+def command(*args):
+    """Runs the command to its own end: its exit status, and what it wrote to its output and to
+    its error output. Both go to files, not pipes, and only the command itself is waited for: a
+    program that it starts may hold its output open for much longer (Wine's services, started by
+    whichever Wine program opens a prefix's session, hold that program's output for as long as
+    any program of the session runs)."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        status = subprocess.run(args, stdout=out, stderr=err).returncode
+        out.seek(0)
+        err.seek(0)
+        return (status, out.read().decode(errors="replace"), err.read().decode(errors="replace"))
+
+
 def run(*args, check=True):
-    return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
+    """The command's output, once it has ended; with check, it must end with status 0."""
+    status, out, err = command(*args)
+    if check and status:
+        raise subprocess.CalledProcessError(status, args, out, err)
+    return out.strip()
 
 
 def eventually(condition, seconds=20.0, pause=0.1):
@@ -30,6 +48,12 @@ def windows(name):
     return [int(w) for w in out.split()]
 
 
+def window_process(window):
+    """The process that made the window, as its _NET_WM_PID names it; None where it names none."""
+    out = run("xdotool", "getwindowpid", str(window), check=False)
+    return int(out) if out.isdigit() else None
+
+
 def placed(window):
     """Where the window's own area lies on the screen, inside any frame a window manager put
     around it: left, top, width, height."""
@@ -43,8 +67,17 @@ def key(*keys):
     run("xdotool", "key", "--delay", "50", *keys)
 
 
+def pointer():
+    """Where the mouse pointer is on the screen."""
+    out = dict(line.split("=", 1) for line in
+               run("xdotool", "getmouselocation", "--shell").splitlines() if "=" in line)
+    return int(out["X"]), int(out["Y"])
+
+
 def click(x, y, button=1, repeat=1):
-    run("xdotool", "mousemove", "--sync", str(x), str(y))
+    # xdotool's --sync waits for the pointer to move, for 15 s where it is there already.
+    if pointer() != (x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
     time.sleep(0.05)
     run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
 
