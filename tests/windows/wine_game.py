@@ -3,22 +3,27 @@ from outside (xdotool), and what the screen shows read back from the X server. T
 program's own drawing, so it must match the Linux build's pixel for pixel; that build is played
 beside it on the same screen.
 
-  on_openbox.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe RECORDER.exe [SCALE]
+  on_openbox.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe RECORDER.exe
+      [SCALE [--beside]]
 
 MARKER.exe is a stand-in for the system-information tool: it leaves "MARKER.exe.ran" behind.
 RECORDER.exe stands where the person's web browser stands: it writes its command line to
-"RECORDER.exe.opened".
+"RECORDER.exe.opened". Each is copied for the run alone, so that what it leaves is the run's.
 SCALE 2 runs both at 192 dpi (Wine's screen setting; Qt's scale factor on Linux). Wine runs in
-a fresh prefix of the run's own, removed at its end.
+a fresh prefix of the run's own, removed at its end. With --beside, another run's game runs
+meanwhile in prefixes of its own, on this X server and on another, and is left running.
 """
 
+import contextlib
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
-from prefix import fresh_prefix, record_of, recorded_argument, windows_path
-from screen import Shot, click, eventually, key, placed, run, windows
+from prefix import Beside, fresh_prefix, games_running, own_copy, own_windows as windows
+from prefix import record_of, recorded_argument, windows_path
+from screen import Shot, click, eventually, key, placed, run
 
 TWIPS_PER_PIXEL = 15
 CLIENT = (4215, 3750)  # the game window's client area, in twips
@@ -62,16 +67,18 @@ class GameWindow:
 
     def __init__(self, command, env, scale):
         self.scale = scale
+        # To a file, not a pipe: Wine's services, started with the game, would hold a pipe open.
+        errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True)
+                                        stderr=errors)
         ids = eventually(lambda: windows("^Zembrik$"), 60)
         if not ids:
             self.process.kill()
-            try:
-                error = self.process.communicate(timeout=5)[1]
-            except subprocess.TimeoutExpired:  # a program it started holds its output open
-                error = "(its output is still open)"
-            raise SystemExit(f"FAIL: {command[-1]} showed no window: {error}")
+            self.process.wait()
+            errors.seek(0)
+            raise SystemExit(f"FAIL: {command[-1]} showed no window: "
+                             f"{errors.read().decode(errors='replace')}")
+        errors.close()
         self.window = ids[0]
         # The client area ends the window, under the menu bar.
         left, top, *size = placed(self.window)
@@ -155,20 +162,6 @@ def activate(window):
     return active
 
 
-def games_running():
-    """The processes whose program is a zembrik.exe (Wine puts it first in the command line)."""
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                program = f.read().split(b"\0")[0].strip()
-        except OSError:
-            continue
-        if program.lower().endswith(b"zembrik.exe"):
-            found.append(int(pid))
-    return found
-
-
 def title_boxes(window):
     """The boxes that a window's Motif hints allow on its title bar, where they also allow the
     function."""
@@ -243,13 +236,17 @@ def play(game, moves):
 
 
 def main():
-    with fresh_prefix():
-        return play_everything()
+    beside = Beside(sys.argv[1]) if "--beside" in sys.argv[6:] else None
+    with beside or contextlib.nullcontext(), fresh_prefix():
+        return play_everything(beside)
 
 
-def play_everything():
-    windows_game, linux_game, marker, recorder = sys.argv[1:5]
+def play_everything(beside):
+    windows_game, linux_game = sys.argv[1:3]
+    marker, recorder = own_copy(sys.argv[3]), own_copy(sys.argv[4])
     scale = int(sys.argv[5]) if len(sys.argv) > 5 else 1
+    if beside:
+        check(beside.wait(), "the other run's games did not start")
     env = dict(os.environ)
     linux_env = dict(env, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=str(scale))
     wine = ["wine", windows_game]
@@ -386,6 +383,8 @@ def play_everything():
         check(False, "File > Exit did not end the game")
         game.end()
     check(not games_running(), "a zembrik.exe process is left")
+    if beside:
+        check(not beside.gone(), f"the other run's game has ended: {beside.gone()}")
     return verdict()
 
 

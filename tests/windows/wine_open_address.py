@@ -5,7 +5,7 @@ desktop's handler for web addresses as it is, and no page is written.
 
 OPEN_ADDRESS.exe opens an address as the About dialog's link does, with the Qt for Windows in
 QT_BIN and QT_PLUGINS. RECORDER.exe stands where the person's web browser stands, registered in
-a fresh prefix for http and https.
+a fresh prefix for http and https; it is copied for the run alone.
 """
 
 import os
@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from prefix import fresh_prefix, record_of, recorded_argument, windows_path
+from prefix import fresh_prefix, own_copy, record_of, recorded_argument, windows_path
 from screen import run
 
 ADDRESSES = [
@@ -28,6 +28,7 @@ def main():
     os.environ.update(WINEPATH=windows_path(qt_bin), QT_PLUGIN_PATH=windows_path(qt_plugins))
     failures = []
     with fresh_prefix(), tempfile.TemporaryDirectory() as pages:
+        recorder = own_copy(recorder)
         for scheme in ("http", "https"):
             run("wine", "reg", "add", rf"HKCR\{scheme}\shell\open\command", "/ve", "/d",
                 f'"{windows_path(recorder)}" "%1"', "/f")

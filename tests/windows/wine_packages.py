@@ -19,16 +19,12 @@ import tempfile
 import zipfile
 
 from check_packages import names_of
-from prefix import fresh_prefix
-from screen import Shot, eventually, key, run
-from wine_game import GameWindow, activate, check, games_running, open_comments_link, play
+from prefix import fresh_prefix, games_running, own_copy, windows_variable
+from screen import Shot, command, eventually, key, run
+from wine_game import GameWindow, activate, check, open_comments_link, play
 from wine_game import uncover, use_recording_browser, verdict
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrik"
-
-
-def windows_variable(name):
-    return run("wine", "cmd", "/c", f"echo %{name}%").strip()
 
 
 def unix_path(path):
@@ -37,11 +33,11 @@ def unix_path(path):
 
 def registry_values(key_name):
     """A registry key's values as text, or None where the key is missing."""
-    out = subprocess.run(["wine", "reg", "query", key_name], capture_output=True, text=True)
-    if out.returncode != 0:
+    status, out, _ = command("wine", "reg", "query", key_name)
+    if status != 0:
         return None
     values = {}
-    for line in out.stdout.splitlines():
+    for line in out.splitlines():
         parts = line.strip().split(None, 2)
         if len(parts) == 3 and parts[1].startswith("REG_"):
             value = parts[2]
@@ -129,6 +125,7 @@ def main():
     shipped = sorted(m[len(top) + 1:].lower() for m in members)
 
     with fresh_prefix() as prefix:
+        recorder = own_copy(recorder)
         env = dict(os.environ)
         users = os.path.join(prefix, "drive_c", "users")
         print("--- a silent install", flush=True)
