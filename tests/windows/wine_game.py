@@ -4,11 +4,12 @@ program's own drawing, so it must match the Linux build's pixel for pixel; that 
 beside it on the same screen.
 
   on_openbox.sh python3 wine_game.py WINDOWS_GAME.exe LINUX_GAME MARKER.exe RECORDER.exe
-      [SCALE [--beside]]
+      CLIPBOARD.exe [SCALE [--beside]]
 
 MARKER.exe is a stand-in for the system-information tool: it leaves "MARKER.exe.ran" behind.
 RECORDER.exe stands where the person's web browser stands: it writes its command line to
 "RECORDER.exe.opened". Each is copied for the run alone, so that what it leaves is the run's.
+CLIPBOARD.exe prints the text on the Windows clipboard.
 SCALE 2 runs both at 192 dpi (Wine's screen setting; Qt's scale factor on Linux). Wine runs in
 a fresh prefix of the run's own, removed at its end. With --beside, another run's game runs
 meanwhile in prefixes of its own, on this X server and on another, and is left running.
@@ -16,13 +17,14 @@ meanwhile in prefixes of its own, on this X server and on another, and is left r
 
 import contextlib
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 from prefix import Beside, fresh_prefix, games_running, own_copy, own_windows as windows
-from prefix import record_of, recorded_argument, windows_path
+from prefix import record_of, recorded_argument, windows_path, windows_variable
 from screen import Shot, click, eventually, key, placed, run
 
 TWIPS_PER_PIXEL = 15
@@ -236,7 +238,7 @@ def play(game, moves):
 
 
 def main():
-    beside = Beside(sys.argv[1]) if "--beside" in sys.argv[6:] else None
+    beside = Beside(sys.argv[1]) if "--beside" in sys.argv[7:] else None
     with beside or contextlib.nullcontext(), fresh_prefix():
         return play_everything(beside)
 
@@ -244,7 +246,8 @@ def main():
 def play_everything(beside):
     windows_game, linux_game = sys.argv[1:3]
     marker, recorder = own_copy(sys.argv[3]), own_copy(sys.argv[4])
-    scale = int(sys.argv[5]) if len(sys.argv) > 5 else 1
+    clipboard = sys.argv[5]
+    scale = int(sys.argv[6]) if len(sys.argv) > 6 else 1
     if beside:
         check(beside.wait(), "the other run's games did not start")
     env = dict(os.environ)
@@ -357,22 +360,58 @@ def play_everything(beside):
         activate(about[0])
         key("Escape")
 
-    print("--- the comments link: the built-in page, in the person's own web browser", flush=True)
+    print("--- the comments link: the built-in page, in the person's own web browser, made"
+          " afresh over an old one", flush=True)
     opened = use_recording_browser(recorder)
+    data = run("winepath", "-u", windows_variable("LOCALAPPDATA") + r"\zembrik")
+    os.makedirs(data, exist_ok=True)
+    old = os.path.join(data, "comments.html")
+    with open(old, "w") as f:
+        f.write("x" * 100000)
+    os.chmod(old, 0o666)
     about = open_comments_link(game)
     if check(about, "the About dialog did not open for the link"):
         if check(eventually(lambda: os.path.exists(opened), 30),
                  "the link asked no web browser to open anything"):
             asked = recorded_argument(recorder)
             page = run("winepath", "-u", asked)
-            check(os.path.basename(page) == "comments.html" and "AppData" in asked,
+            check(os.path.samefile(page, old),
                   f"the browser was asked to open {asked}, not the page in the person's data")
             with open(page, encoding="utf-8") as f:
                 text = f.read()
-            check("<title>Zembrik comments</title>" in text and 'action="mailto:' in text,
+            check(text.startswith("<!DOCTYPE html>") and "<title>Zembrik comments</title>" in text
+                  and 'action="mailto:' in text and "x" * 100 not in text,
                   "the page written out is not the comments page with its mail form")
+            # Wine keeps a file's rights in its mode: an old file written into keeps its own.
+            mode = os.stat(page).st_mode & 0o777
+            check(mode & 0o027 == 0, f"the page is open to others: its mode is {mode:o}")
         activate(about[0])
         key("Escape")
+
+    print("--- the comments link where the page cannot be written: nothing opened, and a message",
+          flush=True)
+    if os.path.exists(opened):
+        os.remove(opened)
+    shutil.rmtree(data)
+    with open(data, "w") as f:  # a file where the data folder would be made
+        f.write("in the way")
+    about = open_comments_link(game)
+    if check(about, "the About dialog did not open for the link"):
+        message = eventually(lambda: [w for w in windows("^Zembrik$") if w != game.window], 20)
+        if check(message, "the link that could not write its page showed no message"):
+            activate(message[0])
+            key("ctrl+c")  # a message box puts its title and text on the clipboard
+            said = eventually(lambda: run("wine", clipboard, check=False), 10) or ""
+            check("The comments page could not be opened in your web browser." in said,
+                  f"the link's message says {said!r}")
+            activate(message[0])
+            key("Return")
+            check(eventually(lambda: windows("^Zembrik$") == [game.window], 10),
+                  "the link's message stayed")
+        check(not os.path.exists(opened), "the link opened something without its page")
+        activate(about[0])
+        key("Escape")
+    os.remove(data)
 
     print("--- File > Exit ends the program", flush=True)
     game.menu(300, ["x"])
