@@ -1,14 +1,17 @@
 """What the Windows packages hold, read without running them: every library that the program and
 its plugins import is shipped beside it or is part of Windows; every library shipped is loaded;
-and no file names a folder of the machine that built it. Prints each file's size.
+no file names a folder of the machine that built it; and the installer asks to run with the
+rights of whoever starts it. Prints each file's size.
 
   check_packages.py INSTALLER.exe PORTABLE.zip OBJDUMP [BUILD_PATH...]
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 import zipfile
 
 # Windows' own libraries, which every Windows 10 and 11 has: what Qt and the MinGW-w64 C runtime
@@ -32,6 +35,19 @@ def imports(objdump, path):
 
 def names_of(data, needles):
     return [n for n in needles if n.encode() in data or n.encode("utf-16-le") in data]
+
+
+def execution_levels(data):
+    """The execution levels that a program's manifests request: "asInvoker" runs it with the
+    rights of whoever starts it, where "requireAdministrator" and "highestAvailable" have Windows
+    ask for an administrator's consent first. A program's manifest is stored uncompressed among
+    its resources."""
+    levels = []
+    for manifest in re.findall(rb"<assembly\b.*?</assembly>", data, re.DOTALL):
+        for element in ET.fromstring(manifest).iter():
+            if element.tag.rsplit("}", 1)[-1] == "requestedExecutionLevel":
+                levels.append(element.get("level"))
+    return levels
 
 
 def main():
@@ -63,6 +79,12 @@ def main():
             if name.lower().endswith(".dll") and folder not in PLUGIN_FOLDERS \
                     and name.lower() not in imported_by:
                 failures.append(f"{name} is shipped, but nothing imports it")
+
+        with open(installer, "rb") as f:
+            levels = execution_levels(f.read())
+        if levels != ["asInvoker"]:
+            failures.append(f"the installer asks to run at the levels {levels}, not as its "
+                            "invoker: a game installed for one person needs no administrator")
 
         for name in files + [None]:
             path = os.path.join(top, name) if name else installer

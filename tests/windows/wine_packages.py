@@ -18,13 +18,15 @@ import sys
 import tempfile
 import zipfile
 
-from check_packages import names_of
+from check_packages import execution_levels, names_of
 from prefix import fresh_prefix, games_running, own_copy, windows_variable
 from screen import Shot, command, eventually, key, run
 from wine_game import GameWindow, activate, check, open_comments_link, play
 from wine_game import uncover, use_recording_browser, verdict
 
+# The person's own hive: the installer asks for no administrator's rights.
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zembrik"
+MACHINE_UNINSTALL_KEY = "HKLM" + UNINSTALL_KEY[len("HKCU"):]
 
 
 def unix_path(path):
@@ -156,6 +158,11 @@ def main():
         estimated = int(entry.get("EstimatedSize", "0"))
         check(abs(estimated - size) <= len(installed),
               f"the entry's size is {estimated} KiB; the files take {size} KiB")
+        check(registry_values(MACHINE_UNINSTALL_KEY) is None,
+              "the entry is in the machine's hive too, not only the person's")
+        with open(os.path.join(folder, "Uninstall.exe"), "rb") as f:
+            levels = execution_levels(f.read())
+        check(levels == ["asInvoker"], f"the uninstaller asks to run at the levels {levels}")
 
         print("--- the Start menu shortcut", flush=True)
         link = unix_path(windows_variable("APPDATA") +
