@@ -40,6 +40,9 @@ tests=(
     kwin-wayland kwin-style-breeze plasma-wayland-protocols
     # window-manager hints and the accessibility bus, seen as a desktop sees them
     openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi
+    # the window managers of Debian's other X11 desktops: Xfce's, MATE's, Cinnamon's, KDE's;
+    # marco and muffin abort without the settings schemas of their desktops' settings daemons
+    xfwm4 marco mate-settings-daemon-common muffin cinnamon-settings-daemon kwin-x11
     # the sound path of Debian's default desktop, which the bell takes: PipeWire's ALSA plugin
     pipewire-alsa
     # installing and packaging

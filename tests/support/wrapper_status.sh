@@ -24,9 +24,17 @@ declare -A checks=(
     [on_kwin.sh]="wayland-info >/dev/null"
     [on_mutter.sh]="wayland-info >/dev/null && gdbus introspect --session \
 --dest org.gnome.Mutter.RemoteDesktop --object-path /org/gnome/Mutter/RemoteDesktop >/dev/null"
+    [on_window_manager.sh]="xprop -id \$(xprop -root _NET_SUPPORTING_WM_CHECK | grep -Eo '0x[0-9a-f]+\$') \
+_NET_WM_NAME | grep -qF \"= \\\"\$ZEMBRIK_WM_NAME\\\"\" && dbus-send --session --dest=org.freedesktop.DBus \
+--print-reply / org.freedesktop.DBus.GetId >/dev/null"
     [on_wine_desktop.sh]="HKCU\\Software\\Wine\\Explorer\\Desktops shell
 HKCU\\Software\\Wine\\AppDefaults\\cmd.exe\\Explorer Desktop"
 )
+# A wrapper that is given more before its command is run with each of these, as a wrapper of its
+# own: the window manager's, with the name its window manager gives itself on the X server.
+declare -A arguments=([on_window_manager.sh]="openbox xfwm4 marco muffin kwin_x11")
+declare -A wm_names=([openbox]=Openbox [xfwm4]=Xfwm4 [marco]="Metacity (Marco)"
+    [muffin]="Mutter (Muffin)" [kwin_x11]=KWin)
 # The batch file: each KEY VALUE line of the row is looked up, then the mark and the status.
 batch() { # ROW MARK STATUS
     local key value
@@ -41,35 +49,42 @@ export WINEPREFIX=$work/wine WINEDEBUG=-all
 checked=0 failures=0 wrappers=0
 for wrapper in "$support"/on_*.sh; do
     name=$(basename "$wrapper")
-    ((++wrappers))
     if [[ -z ${checks[$name]:-} ]]; then
+        ((++wrappers))
         echo "FAIL: $name has no row here"
         ((++failures))
         continue
     fi
-    for want in 0 3; do
-        mark=$work/ran-$checked
-        got=0
-        if [[ $name == on_wine_desktop.sh ]]; then
-            batch "${checks[$name]}" "$mark" $want >"$work/check.bat"
-            "$wrapper" "$wine" cmd.exe /c "Z:${work//\//\\}\\check.bat" >"$work/out" 2>&1 || got=$?
-        else
-            "$wrapper" bash -c "${checks[$name]} || exit $no_server; touch '$mark'; exit $want" \
-                >"$work/out" 2>&1 || got=$?
-        fi
-        ((++checked))
-        echo "$name on a command that exits with $want: $got"
-        if ((got != want)) || [[ ! -e $mark ]]; then
-            ((++failures))
-            if ((got == no_server)); then
-                echo "FAIL: the command found no display server"
-            elif [[ ! -e $mark ]]; then
-                echo "FAIL: the command did not run"
+    for given in ${arguments[$name]:--}; do
+        ((++wrappers))
+        given_arguments=()
+        [[ $given == - ]] || given_arguments=("$given")
+        export ZEMBRIK_WM_NAME=${wm_names[$given]:-}
+        for want in 0 3; do
+            mark=$work/ran-$checked
+            got=0
+            if [[ $name == on_wine_desktop.sh ]]; then
+                batch "${checks[$name]}" "$mark" $want >"$work/check.bat"
+                "$wrapper" "$wine" cmd.exe /c "Z:${work//\//\\}\\check.bat" >"$work/out" 2>&1 || got=$?
             else
-                echo "FAIL: the status was not handed on"
+                "$wrapper" "${given_arguments[@]}" \
+                    bash -c "${checks[$name]} || exit $no_server; touch '$mark'; exit $want" \
+                    >"$work/out" 2>&1 || got=$?
             fi
-            sed 's/^/    /' "$work/out"
-        fi
+            ((++checked))
+            echo "$name ${given_arguments[*]} on a command that exits with $want: $got"
+            if ((got != want)) || [[ ! -e $mark ]]; then
+                ((++failures))
+                if ((got == no_server)); then
+                    echo "FAIL: the command found no display server"
+                elif [[ ! -e $mark ]]; then
+                    echo "FAIL: the command did not run"
+                else
+                    echo "FAIL: the status was not handed on"
+                fi
+                sed 's/^/    /' "$work/out"
+            fi
+        done
     done
 done
 "$(dirname "$(command -v "$wine")")/wineserver" -k 2>/dev/null
