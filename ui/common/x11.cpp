@@ -3,13 +3,19 @@
 #include <QtWidgets/QWidget>
 
 #if ZEMBRIK_HAVE_XCB
+#include <QtCore/QAbstractNativeEventFilter>
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 #endif
 
@@ -81,6 +87,63 @@ void sendToRoot(xcb_connection_t *connection, xcb_window_t root, xcb_window_t wi
                    reinterpret_cast<const char *>(&event));
 }
 
+// A window's _NET_FRAME_EXTENTS, where it has them: left, right, top, bottom on the wire.
+std::optional<QMargins> readFrameExtents(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+            connection, 0, window, atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::optional<QMargins> margins;
+    if (reply && xcb_get_property_value_length(reply) == 4 * int(sizeof(std::uint32_t))) {
+        const auto *v = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+        margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    std::free(reply);
+    return margins;
+}
+
+// Hears the window manager write a window's frame extents, once.
+class FrameWatcher : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    FrameWatcher(QWidget *window, std::function<void(const QMargins &)> told)
+        : QObject(window)
+        , m_connection(connection())
+        , m_window(static_cast<xcb_window_t>(window->winId()))
+        , m_extents(atom(m_connection, "_NET_FRAME_EXTENTS"))
+        , m_told(std::move(told))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~FrameWatcher() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (m_done || type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window != m_window || notify->atom != m_extents)
+            return false;
+        if (const std::optional<QMargins> margins = readFrameExtents(m_connection, m_window)) {
+            m_done = true;
+            m_told(*margins);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window;
+    xcb_atom_t m_extents;
+    std::function<void(const QMargins &)> m_told;
+    bool m_done = false;
+};
+
 } // namespace
 
 bool available()
@@ -99,6 +162,44 @@ void keepOutOfTaskBar(QWidget *window)
     xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
                         atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(c);
+}
+
+std::optional<QMargins> frameExtents(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return std::nullopt;
+    return readFrameExtents(c, static_cast<xcb_window_t>(window->winId()));
+}
+
+std::optional<QMargins> askFrameExtents(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const std::vector<xcb_atom_t> supported = supportedByWindowManager(c, screen->root);
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    sendToRoot(c, screen->root, id, request, {});
+    xcb_flush(c);
+    // The window manager answers by writing the property, at once where it runs; one that is
+    // slow to answer costs this wait at most, and the window is centred once shown instead.
+    using namespace std::chrono_literals;
+    for (auto waited = 0ms; waited < 500ms; waited += 5ms) {
+        if (const std::optional<QMargins> margins = readFrameExtents(c, id))
+            return margins;
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::nullopt;
+}
+
+void whenFrameTold(QWidget *window, std::function<void(const QMargins &)> told)
+{
+    if (connection())
+        new FrameWatcher(window, std::move(told));
 }
 
 bool activate(QWidget *window, std::uint32_t userTime)
@@ -139,6 +240,18 @@ bool available()
 }
 
 void keepOutOfTaskBar(QWidget *) { }
+
+std::optional<QMargins> frameExtents(QWidget *)
+{
+    return std::nullopt;
+}
+
+std::optional<QMargins> askFrameExtents(QWidget *)
+{
+    return std::nullopt;
+}
+
+void whenFrameTold(QWidget *, std::function<void(const QMargins &)>) { }
 
 bool activate(QWidget *, std::uint32_t)
 {

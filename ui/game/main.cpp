@@ -13,6 +13,7 @@
 #include "ui/common/resources.h"
 #include "ui/common/systemcolors.h"
 #include "ui/common/twips.h"
+#include "ui/common/x11.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QScreen>
@@ -22,6 +23,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <cstdlib>
+#include <optional>
 
 namespace zembrik {
 
@@ -39,7 +41,14 @@ Main::Main(std::unique_ptr<Beeper> beeper)
     createMenus();
     createControls();
     layoutControls();
-    centreOnScreen();
+    // Centred with its frame, as Windows centres it. On X11 most window managers tell the frame
+    // they will draw before the window is shown; KWin tells it only once it has taken the
+    // window, which is centred again then. Where the compositor places windows (Wayland) the
+    // position is not the program's.
+    const std::optional<QMargins> frame = x11::askFrameExtents(this);
+    centreOnScreen(frame.value_or(QMargins()));
+    if (!frame)
+        x11::whenFrameTold(this, [this](const QMargins &told) { centreOnScreen(told); });
     describeState();
 }
 
@@ -51,8 +60,13 @@ void Main::closeEvent(QCloseEvent *event)
     // Minimised and out of the task bar, the dialog would leave a running program with nothing
     // on screen, so it comes back. File > Exit closes it anyway.
     if (event->spontaneous()) {
-        if (frmAbout *about = frmAbout::instance())
+        if (frmAbout *about = frmAbout::instance()) {
             about->setWindowState(about->windowState() & ~Qt::WindowMinimized);
+            // Cinnamon's muffin keeps a window minimised that asks for that alone, and takes
+            // this program's last input for too old to bring it forward: so it is asked with the
+            // time unknown, which the window manager takes as now.
+            x11::activate(about, 0);
+        }
     }
     QMainWindow::closeEvent(event);
 }
@@ -160,10 +174,16 @@ void Main::layoutControls()
     setFixedSize(sizeHint());
 }
 
-void Main::centreOnScreen()
+void Main::centreOnScreen(const QMargins &frame)
 {
-    const QRect available = screen()->availableGeometry();
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    const QMarginsF logical = QMarginsF(frame) / devicePixelRatioF();
+    const QRectF available = screen()->availableGeometry();
+    const QSizeF outer = QRectF(QPointF(), QSizeF(size())).marginsAdded(logical).size();
+    const QPointF frameTopLeft = available.topLeft()
+            + QPointF(available.width() - outer.width(), available.height() - outer.height()) / 2;
+    // The inside's place, not the frame's (move): Qt takes a frame told before the window was
+    // shown for none, and would put the inside where the frame was asked for.
+    setGeometry(QRect((frameTopLeft + QPointF(logical.left(), logical.top())).toPoint(), size()));
 }
 
 void Main::removeCover()

@@ -4,6 +4,7 @@
 #include "engine/game.h"
 #include "engine/gameview.h"
 
+#include <QtCore/QMargins>
 #include <QtWidgets/QMainWindow>
 
 #include <array>
@@ -43,7 +44,7 @@ private:
     void createMenus();
     void createControls();
     void layoutControls();
-    void centreOnScreen();
+    void centreOnScreen(const QMargins &frame);
     void removeCover();
     void playCell(Cell cell);
     void newGame();

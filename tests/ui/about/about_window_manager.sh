@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# The About dialog as a window manager sees it, on a real X server with openbox: an ordinary
-# window without owner, kept out of the task bar, with a close box and neither a minimise nor a
-# maximise box; and the game window comes in front of it when clicked.
-#   about_window_manager.sh PROGRAM
+# The About dialog as a window manager sees it, on a real X server: an ordinary window without
+# owner, kept out of the task bar, with a close box and neither a minimise nor a maximise box
+# asked for; the game window comes in front of it when clicked. Where the window manager still
+# offers to minimise it (openbox, KWin), a minimised dialog comes back on Help > About... and
+# when the game window closes. What the window manager offers is printed.
+#   on_window_manager.sh WINDOW_MANAGER about_window_manager.sh PROGRAM
 set -euo pipefail
-if [[ -z ${ZEMBRIK_PRIVATE_X:-} ]]; then
-    exec "$(dirname "$0")/../../support/on_xvfb.sh" "$0" "$@"
-fi
-export QT_QPA_PLATFORM=xcb
 # shellcheck source=../../support/desktop.sh
 source "$(dirname "$0")/../../support/desktop.sh"
 
@@ -15,15 +13,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prop() { xprop -id "$1" "$2" 2>/dev/null; }
 has() { prop "$1" "$2" | grep -q -- "$3"; }
 hex() { printf '0x%x' "$1"; }
+wm=${ZEMBRIK_WINDOW_MANAGER:?run by on_window_manager.sh}
 
-wmlog=$(mktemp)
-openbox --sm-disable >"$wmlog" 2>&1 &
-wm=$!
 game=
 tools=
-trap 'kill $game $wm 2>/dev/null || true; rm -f "$wmlog"; [[ -z $tools ]] || rmdir "$tools"' EXIT
-eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "openbox did not start: $(kill -0 $wm 2>/dev/null && echo running || echo ended); $(cat "$wmlog")"
+trap 'kill $game 2>/dev/null || true; [[ -z $tools ]] || rmdir "$tools"' EXIT
 
 # No system-information tool on the game's PATH: System Info... says so in a message.
 tools=$(mktemp -d)
@@ -43,9 +37,10 @@ has "$about" _NET_WM_STATE _NET_WM_STATE_SKIP_TASKBAR || fail "the dialog shows 
 ! has "$main" _NET_WM_STATE _NET_WM_STATE_SKIP_TASKBAR || fail "the game window left the task bar"
 has "$about" _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_NORMAL || fail "not an ordinary window"
 prop "$about" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the dialog has an owner"
-# Openbox draws the title-bar buttons that the Motif decoration hint asks for (flags,
-# functions, decorations): a title with its menu (the icon) and no minimise (0x20) or maximise
-# (0x40) box, and no minimise (0x8) or maximise (0x10) function.
+xprop -id "$about" -len 8 _NET_WM_ICON | grep -q '= ' || fail "the dialog has no icon"
+# What the Motif decoration hint asks for (flags, functions, decorations): a title with its menu
+# (the icon) and no minimise (0x20) or maximise (0x40) box, and no minimise (0x8) or maximise
+# (0x10) function.
 read -r flags functions decorations < <(prop "$about" _MOTIF_WM_HINTS |
     sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3}')
 echo "About dialog: Motif flags $flags, functions $functions, decorations $decorations"
@@ -55,13 +50,16 @@ echo "About dialog: Motif flags $flags, functions $functions, decorations $decor
 ((!(functions & 0x19))) || fail "minimise or maximise allowed"
 for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
     ! has "$about" _NET_WM_ALLOWED_ACTIONS "_NET_WM_ACTION_$action\b" ||
-        fail "openbox lets the dialog $action"
+        fail "$wm lets the dialog $action"
 done
+offers_minimise=no
+if has "$about" _NET_WM_ALLOWED_ACTIONS '_NET_WM_ACTION_MINIMIZE\b'; then offers_minimise=yes; fi
+echo "$wm offers to minimise the About dialog: $offers_minimise"
 
 # The dialog is in front and active; a click on a part of the game window that it does not
 # cover brings the game window in front of it.
 on_top() { xprop -root _NET_CLIENT_LIST_STACKING | grep -Eo '0x[0-9a-f]+' | tail -1; }
-active() { xprop -root _NET_ACTIVE_WINDOW | grep -Eo '0x[0-9a-f]+'; }
+active() { xprop -root _NET_ACTIVE_WINDOW | grep -Eo "0x[0-9a-f]+" | head -1; }
 eventually test "$(on_top)" = "$(hex "$about")" || fail "the dialog did not open in front"
 eventually test "$(active)" = "$(hex "$about")" || fail "the dialog did not open active"
 
@@ -87,12 +85,24 @@ eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not a
 echo "the game window came in front of the dialog"
 kill -0 "$game" || fail "the program ended"
 
-# Closed from the desktop (openbox's Alt+F4), the game window leaves the dialog open. Minimised,
-# the dialog has no task-bar entry, so it comes back rather than leave a program with nothing on
-# screen; closing it then ends the program.
+# Minimised all the same (as a pager asks it), the dialog has no task-bar entry: Help > About...
+# brings the same dialog back, with the keyboard.
 wm_state() { prop "$1" WM_STATE | sed -n 's/.*window state: //p'; }
 xdotool windowminimize "$about"
-eventually test "$(wm_state "$about")" = Iconic || fail "openbox did not minimise the dialog"
+eventually test "$(wm_state "$about")" = Iconic || fail "$wm did not minimise the dialog"
+xdotool windowactivate "$main"
+eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
+again=$(open_about "$main")
+[[ $again == "$about" ]] || fail "Help > About... opened another dialog"
+eventually test "$(wm_state "$about")" = Normal || fail "Help > About... left the dialog minimised"
+eventually test "$(active)" = "$(hex "$about")" || fail "the dialog came back without the keyboard"
+echo "the minimised dialog came back on Help > About..."
+
+# Closed from the desktop (the window manager's Alt+F4), the game window leaves the dialog open,
+# and a minimised dialog comes back rather than leave a program with nothing on screen; closing
+# it then ends the program.
+xdotool windowminimize "$about"
+eventually test "$(wm_state "$about")" = Iconic || fail "$wm did not minimise the dialog"
 xdotool windowactivate "$main"
 eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
 xdotool key alt+F4
