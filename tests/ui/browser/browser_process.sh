@@ -24,7 +24,8 @@ all_ended() {
     for pid in "$@"; do running "$pid" && return 1; done
     return 0
 }
-active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '{print $NF}'; }
+# The first window named: xfwm4 names a second one, 0x0.
+active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -Eo '0x[0-9a-f]+' | head -1; }
 is_active() { [[ $(active_window) == "$(printf '0x%x' "$1")" ]]; }
 # The browser's process and every process it started (the web engine's), into the array browsers.
 family() { mapfile -t browsers < <(echo "$1"; pgrep -P "$1" || true); }
