@@ -85,7 +85,7 @@ public:
             w.id = s.id;
             w.pid = s.pid;
             w.title = s.title;
-            w.rect = s.frame.adjusted(0, titleBarHeight(), 0, 0);
+            w.rect = s.client.isValid() ? s.client : s.frame.adjusted(0, titleBarHeight(), 0, 0);
             w.focused = s.flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE;
             w.minimised = s.flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED;
             w.urgent = s.flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_DEMANDS_ATTENTION;
@@ -130,6 +130,9 @@ public:
     {
         return setState(w, ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE);
     }
+
+    // No wallpaper without Plasma's shell.
+    QRgb background() const override { return qRgb(0, 0, 0); }
 
     Shot screenshot(const QRect &area = {}) override
     {
@@ -184,6 +187,7 @@ private:
         qint64 pid = 0;
         uint32_t flags = 0;
         QRect frame;
+        QRect client; // where KWin says (KWin 6)
         bool mapped = true;
     };
 
@@ -251,6 +255,9 @@ private:
         } else if (std::strcmp(name, "geometry") == 0) {
             s.frame = QRect(arguments[0].i, arguments[1].i, int(arguments[2].u),
                             int(arguments[3].u));
+        } else if (std::strcmp(name, "client_geometry") == 0) {
+            s.client = QRect(arguments[0].i, arguments[1].i, int(arguments[2].u),
+                             int(arguments[3].u));
         } else if (std::strcmp(name, "pid_changed") == 0) {
             s.pid = arguments[0].u;
         } else if (std::strcmp(name, "unmapped") == 0) {
@@ -261,8 +268,9 @@ private:
     }
 
     // How far below the top of a window's frame its client area begins: the height of Plasma's
-    // title bar, which follows the desktop's font. The same for every window; no protocol for
-    // clients tells it, so it is asked of KWin's scripting once the first window is there.
+    // title bar, which follows the desktop's font, where Breeze draws no other border (KWin 5).
+    // The same for every window; KWin 5's protocol does not tell it, so it is asked of KWin's
+    // scripting once the first window is there. KWin 6 tells each window's client area.
     int titleBarHeight()
     {
         if (m_titleBar >= 0 || m_windows.isEmpty())

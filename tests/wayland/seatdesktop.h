@@ -64,6 +64,8 @@ public:
     virtual QList<Window> windows() = 0;
     /// Asks the window to close, as its close box does.
     virtual bool close(const Window &w) = 0;
+    /// What the compositor draws where no window is.
+    virtual QRgb background() const = 0;
     /// The area of the output as it is on the screen; the whole output without one.
     virtual Shot screenshot(const QRect &area = {}) = 0;
     /// Starts a record of every title a window shows from now on.

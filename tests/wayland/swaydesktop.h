@@ -136,6 +136,8 @@ public:
                         .isNull();
     }
 
+    QRgb background() const override { return qRgb(64, 64, 64); }
+
     Shot screenshot(const QRect &area = {}) override
     {
         QStringList arguments {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")};

@@ -37,8 +37,6 @@ constexpr int browserTimeout = 60000; // the web engine's first start takes a wh
 // The output's bottom-right corner (on_sway.sh and on_kwin.sh make it 1024x768), where the
 // pointer is out of the way of what a test reads from the screen.
 constexpr QPoint parking {1023, 767};
-// What the compositor draws where no window is.
-constexpr QRgb desktop = qRgb(64, 64, 64);
 
 const QRegularExpression gameTitle(QStringLiteral("^Zembrik$"));
 const QRegularExpression aboutTitle(QStringLiteral("^About Zembrik$"));
@@ -195,7 +193,7 @@ Window TestSeat::await(const QRegularExpression &title, int timeout)
         const QRect inside = found.rect.adjusted(1, 1, -2, -2);
         for (const QPoint corner :
              {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
-            if (shot.pixel(corner) == desktop)
+            if (shot.pixel(corner) == m_desktop->background())
                 return false;
         }
         return true;
@@ -273,7 +271,14 @@ int TestSeat::redPixels(const Shot &screen, const QRect &twips) const
 // part of the window below the menu bar that changed.
 QRect TestSeat::openMenu(QPoint title)
 {
-    const Shot before = screen();
+    // As drawn: the window brought forward may be drawn a little after the compositor says so.
+    Shot before = screen();
+    const bool drawn = QTest::qWaitFor([&] {
+        const Shot again = screen();
+        return std::exchange(before, again).image == again.image;
+    });
+    if (!drawn)
+        return {};
     if (!m_seat->click(m_window.toScreen(title)))
         return {};
     const QRect below = m_window.rect.adjusted(0, menuBarHeight(), 0, 0);
@@ -585,8 +590,7 @@ void TestSeat::exitEndsEverything()
 {
     QFETCH(bool, byMouse);
     QVERIFY(openAbout().isValid());
-    QVERIFY(m_seat->click(clearOfTheBoard()));
-    QTRY_VERIFY(m_desktop->window(gameTitle).focused);
+    QVERIFY(inFront(m_window, clearOfTheBoard()));
     if (byMouse) {
         const QRect menu = openMenu(fileTitle);
         QVERIFY(menu.isValid());
