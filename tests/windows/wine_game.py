@@ -231,6 +231,14 @@ def open_comments_link(game):
     return [about]
 
 
+def remove(path):
+    """The file or folder gone, with all in it."""
+    if os.path.isdir(path):
+        shutil.rmtree(path)
+    elif os.path.lexists(path):
+        os.remove(path)
+
+
 def play(game, moves):
     for n in moves:
         click(*game.cell(n), repeat=2)
@@ -388,30 +396,39 @@ def play_everything(beside):
         activate(about[0])
         key("Escape")
 
-    print("--- the comments link where the page cannot be written: nothing opened, and a message",
-          flush=True)
-    if os.path.exists(opened):
-        os.remove(opened)
-    shutil.rmtree(data)
-    with open(data, "w") as f:  # a file where the data folder would be made
-        f.write("in the way")
-    about = open_comments_link(game)
-    if check(about, "the About dialog did not open for the link"):
+    for what, in_the_way in (("a file where the data folder would be made", data),
+                             ("a folder where the page would be", old)):
+        print(f"--- the comments link with {what}: nothing opened, and a message", flush=True)
+        if os.path.exists(opened):
+            os.remove(opened)
+        remove(data)
+        os.makedirs(os.path.dirname(in_the_way), exist_ok=True)
+        if in_the_way == data:
+            with open(in_the_way, "w") as f:
+                f.write("in the way")
+        else:
+            os.mkdir(in_the_way)
+        about = open_comments_link(game)
+        if not check(about, "the About dialog did not open for the link"):
+            continue
         message = eventually(lambda: [w for w in windows("^Zembrik$") if w != game.window], 20)
-        if check(message, "the link that could not write its page showed no message"):
+        if check(message, f"the link with {what} showed no message"):
             activate(message[0])
             key("ctrl+c")  # a message box puts its title and text on the clipboard
             said = eventually(lambda: run("wine", clipboard, check=False), 10) or ""
             check("The comments page could not be opened in your web browser." in said,
                   f"the link's message says {said!r}")
+        shown = [w for w in windows(".") if w not in [game.window, *about, *(message or [])]]
+        check(not os.path.exists(opened) and not shown,
+              f"the link with {what} opened something: windows {shown}")
+        if message:
             activate(message[0])
             key("Return")
             check(eventually(lambda: windows("^Zembrik$") == [game.window], 10),
                   "the link's message stayed")
-        check(not os.path.exists(opened), "the link opened something without its page")
         activate(about[0])
         key("Escape")
-    os.remove(data)
+    remove(data)
 
     print("--- File > Exit ends the program", flush=True)
     game.menu(300, ["x"])
