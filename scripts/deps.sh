@@ -58,6 +58,10 @@ tests=(
     nsis
 )
 
+# On Debian 13 fonts-liberation recommends its narrow sans, which apt then installs with the game's
+# package; the package's font test sets up what apt installs.
+[[ ${VERSION_CODENAME:-} == bookworm ]] || tests+=(fonts-liberation-sans-narrow)
+
 packages=("${play[@]}")
 case ${1:-} in
 '') ;;
