@@ -20,7 +20,6 @@ has() { tr ',|' '\n' <<<"$1" | sed 's/^ *//; s/ *(.*//; s/ *$//' | grep -qx "$2"
 need() { has "$depends" "$1" || { echo "missing dependency $1"; exit 1; }; }
 never() { ! has "$depends" "$1" || { echo "must not depend on $1"; exit 1; }; }
 recommend() { has "$recommends" "$1" || { echo "does not recommend $1"; exit 1; }; }
-for p in "${@:3}"; do need "$p"; done
 case $package in
 zembrik)
     need libqt6widgets6; need libc6; need qt6-qpa-plugins
@@ -83,3 +82,5 @@ for f in $(cd "$out" && find . -type f -perm -u+x -o -name '*.so'); do
         echo "$f: $needed from $owner"
     done
 done
+# What the build was configured to link: a program built without it passes the check above.
+for p in "${@:3}"; do need "$p"; done
