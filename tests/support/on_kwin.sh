@@ -64,11 +64,12 @@ if ((version >= 6)); then
 fi
 
 # What KWin's scripts print goes to the log too: a test asks KWin through a script what no
-# protocol tells a client.
+# protocol tells a client. So does why it refuses to activate a window, which KWin 6 says only
+# among its debugging notes.
 env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/kwin" \
     DBUS_SESSION_BUS_ADDRESS="$address" "${screen[@]}" \
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
-    QT_LOGGING_RULES=kwin_scripting.debug=true \
+    QT_LOGGING_RULES='kwin_scripting.debug=true;kwin_core.debug=true' \
     "$work/kwin_wayland" "${backend[@]}" --width 1024 --height 768 --socket wayland-0 \
     --no-lockscreen --no-global-shortcuts >>"$work/log" 2>&1 &
 kwin=$!

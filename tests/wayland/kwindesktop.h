@@ -174,6 +174,8 @@ public:
                                            said.lastIndexOf("Refusing to activate"));
         if (refusal < 0)
             return false;
+        const qsizetype end = said.indexOf('\n', refusal);
+        qInfo("KWin said: %s", said.mid(refusal, end < 0 ? -1 : end - refusal).constData());
         m_logRead += refusal + 1;
         return true;
     }

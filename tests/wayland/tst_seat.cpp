@@ -271,14 +271,17 @@ int TestSeat::redPixels(const Shot &screen, const QRect &twips) const
 // part of the window below the menu bar that changed.
 QRect TestSeat::openMenu(QPoint title)
 {
-    // As drawn: the window brought forward may be drawn a little after the compositor says so.
+    // As drawn: the window brought forward may be drawn a while after the compositor says so
+    // (KWin 6 drawing in software): the same picture a quarter of a second apart.
     Shot before = screen();
-    const bool drawn = QTest::qWaitFor([&] {
+    for (int tries = 0;; ++tries) {
+        QTest::qWait(250);
         const Shot again = screen();
-        return std::exchange(before, again).image == again.image;
-    });
-    if (!drawn)
-        return {};
+        if (std::exchange(before, again).image == again.image)
+            break;
+        if (tries == 40)
+            return {};
+    }
     if (!m_seat->click(m_window.toScreen(title)))
         return {};
     const QRect below = m_window.rect.adjusted(0, menuBarHeight(), 0, 0);
