@@ -15,8 +15,9 @@ play=(
     libcanberra-dev
     # the comments browser, and the GL driver that its web engine loads
     qt6-webengine-dev qt6-svg-dev libgl-dev libgl1-mesa-dri
-    # a font: a system without one draws no text
-    fonts-liberation
+    # fonts: the one Debian's desktops draw in, and the stand-in for the design's Times New Roman
+    # (with Liberation alone, fontconfig answers sans-serif with a monospaced face)
+    fonts-dejavu-core fonts-liberation
 )
 # KDE's KWindowSystem asks for the activation token that names the clicked window; Debian 12 has
 # it for Qt 5 only.
