@@ -113,7 +113,7 @@ class Beside:
             self.runs[where] = prefix, subprocess.Popen(
                     wrapper + ["sh", "-c", 'wine wineboot --init && exec wine "$0"', self.game],
                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                    start_new_session=True)
+                    process_group=0)
         return self
 
     def wait(self):

@@ -11,9 +11,9 @@ import zlib
 def command(*args):
     """Runs the command to its own end: its exit status, and what it wrote to its output and to
     its error output. Both go to files, not pipes, and only the command itself is waited for: a
-    program that it starts may hold its output open for much longer (Wine's services, started by
-    whichever Wine program opens a prefix's session, hold that program's output for as long as
-    any program of the session runs)."""
+    program that it starts may hold its output open for much longer (Wine's services, started
+    with the first Wine program to run while a prefix's server is down, hold that program's
+    output for as long as any program of the prefix runs)."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         status = subprocess.run(args, stdout=out, stderr=err).returncode
         out.seek(0)
