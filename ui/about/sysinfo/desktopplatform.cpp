@@ -18,7 +18,26 @@ namespace zembrik::sysinfo {
 
 namespace {
 constexpr RegKey toolKeyHandle = 1;
-}
+
+// A message that gives the keyboard back to its owner as it closes, while it still has it. Once
+// the focused window has gone, an X window manager gives the keyboard where it chooses (xfwm4:
+// to the game window, not to a dialog kept out of the task bar) and stamps that with the time it
+// has then; the owner's request, stamped with the earlier time of the person's key, then comes
+// too late, and the X server drops it. Wayland compositors give it back to the owner themselves.
+class OwnedMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    void setVisible(bool visible) override
+    {
+        if (!visible && isVisible() && parentWidget()
+            && QGuiApplication::platformName() == QLatin1String("xcb"))
+            parentWidget()->activateWindow();
+        QMessageBox::setVisible(visible);
+    }
+};
+} // namespace
 
 RegStatus DesktopToolStore::open(RegKey root, const std::string &keyName, std::uint32_t,
                                  RegKey &key)
@@ -79,14 +98,9 @@ void DesktopPlatform::messageBox(const std::string &text, const std::string &tit
     // Owned by the window the person asked from (the About dialog): shown over it, and the
     // keyboard goes back to it when the message closes.
     const QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok, owner);
+    OwnedMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
+                        QString::fromStdString(text), QMessageBox::Ok, owner);
     box.exec();
-    // An X window manager picks the next window itself, and openbox never picks one kept out of
-    // the task bar, as the About dialog is: so the owner asks for the keyboard again. Wayland
-    // compositors give it back to the owner themselves.
-    if (owner && QGuiApplication::platformName() == QLatin1String("xcb"))
-        owner->activateWindow();
 }
 
 std::unique_ptr<Platform> makeSystemPlatform()
