@@ -39,8 +39,9 @@ tests=(
     # KDE Plasma's compositor, headless, with Plasma's title bars, and the protocols of its seat
     # and task bar that the tests drive and read it through
     kwin-wayland kwin-style-breeze plasma-wayland-protocols
-    # window-manager hints and the accessibility bus, seen as a desktop sees them
-    openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi
+    # window-manager hints and the accessibility bus, seen as a desktop sees them, and the
+    # window manager's own close request (a title bar's close box), asked for with wmctrl
+    openbox x11-utils xtrace at-spi2-core dbus libglib2.0-bin python3-pyatspi wmctrl
     # the window managers of Debian's other X11 desktops: Xfce's, MATE's, Cinnamon's, KDE's;
     # marco and muffin abort without the settings schemas of their desktops' settings daemons
     xfwm4 marco mate-settings-daemon-common muffin cinnamon-settings-daemon kwin-x11

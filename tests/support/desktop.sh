@@ -53,3 +53,10 @@ open_about() { # GAME
 click_comments_link() { # ABOUT
     xdotool mousemove --window "$1" 204 152 click 1
 }
+
+# Closes WINDOW as the close box on its title bar does: with the window manager's own close
+# request (_NET_CLOSE_WINDOW), which it hands on to the program as a request to close it. Not
+# every window manager binds Alt+F4 when it runs alone (KWin 6 on X11 does not).
+close_window() { # WINDOW
+    wmctrl -i -c "$(printf '0x%x' "$1")"
+}

@@ -60,59 +60,60 @@ echo "$wm offers to minimise the About dialog: $offers_minimise"
 # cover brings the game window in front of it.
 on_top() { xprop -root _NET_CLIENT_LIST_STACKING | grep -Eo '0x[0-9a-f]+' | tail -1; }
 active() { xprop -root _NET_ACTIVE_WINDOW | grep -Eo "0x[0-9a-f]+" | head -1; }
-eventually test "$(on_top)" = "$(hex "$about")" || fail "the dialog did not open in front"
-eventually test "$(active)" = "$(hex "$about")" || fail "the dialog did not open active"
+# Read afresh on each try: "eventually test "$(active)" = ..." would read once, before waiting.
+is() { [[ $("$1") == "$(hex "$2")" ]]; } # is on_top|active WINDOW
+eventually is on_top "$about" || fail "the dialog did not open in front"
+eventually is active "$about" || fail "the dialog did not open active"
 
 # The System Info message belongs to the dialog: once it is closed, the dialog has the keyboard
 # again, not the game window behind it.
 others() { xdotool search --onlyvisible --name '^Zembrik$' | grep -vx "$main"; }
 xdotool key alt+s
 box=$(eventually others | head -1) || fail "System Info... showed no message"
-eventually test "$(active)" = "$(hex "$box")" || fail "the message is not active"
+eventually is active "$box" || fail "the message is not active"
 # What tells a window manager whose message it is, to keep it over that window and with it.
 owner=$(prop "$box" WM_TRANSIENT_FOR | grep -Eo '0x[0-9a-f]+' || true)
 [[ $owner == "$(hex "$about")" ]] || fail "the message is owned by ${owner:-nothing}, not the dialog"
 xdotool key Return
 eventually sh -c "! xdotool search --onlyvisible --name '^Zembrik\$' | grep -vxq $main" ||
     fail "the message stayed open"
-eventually test "$(active)" = "$(hex "$about")" ||
+eventually is active "$about" ||
     fail "the keyboard went to $(active), not back to the dialog"
 echo "the dialog had the keyboard again after the System Info message"
 
 xdotool mousemove --window "$main" 270 240 click 1
-eventually test "$(on_top)" = "$(hex "$main")" || fail "the game window stays behind the dialog"
-eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
+eventually is on_top "$main" || fail "the game window stays behind the dialog"
+eventually is active "$main" || fail "the game window is not active"
 echo "the game window came in front of the dialog"
 kill -0 "$game" || fail "the program ended"
 
 # Minimised all the same (as a pager asks it), the dialog has no task-bar entry: Help > About...
 # brings the same dialog back, with the keyboard.
 wm_state() { prop "$1" WM_STATE | sed -n 's/.*window state: //p'; }
+in_state() { [[ $(wm_state "$1") == "$2" ]]; } # WINDOW Iconic|Normal
 xdotool windowminimize "$about"
-eventually test "$(wm_state "$about")" = Iconic || fail "$wm did not minimise the dialog"
+eventually in_state "$about" Iconic || fail "$wm did not minimise the dialog"
 xdotool windowactivate "$main"
-eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
+eventually is active "$main" || fail "the game window is not active"
 again=$(open_about "$main")
 [[ $again == "$about" ]] || fail "Help > About... opened another dialog"
-eventually test "$(wm_state "$about")" = Normal || fail "Help > About... left the dialog minimised"
-eventually test "$(active)" = "$(hex "$about")" || fail "the dialog came back without the keyboard"
+eventually in_state "$about" Normal || fail "Help > About... left the dialog minimised"
+eventually is active "$about" || fail "the dialog came back without the keyboard"
 echo "the minimised dialog came back on Help > About..."
 
-# Closed from the desktop (the window manager's Alt+F4), the game window leaves the dialog open,
+# Closed from the desktop (the window manager's close box), the game window leaves the dialog open,
 # and a minimised dialog comes back rather than leave a program with nothing on screen; closing
 # it then ends the program.
 xdotool windowminimize "$about"
-eventually test "$(wm_state "$about")" = Iconic || fail "$wm did not minimise the dialog"
-xdotool windowactivate "$main"
-eventually test "$(active)" = "$(hex "$main")" || fail "the game window is not active"
-xdotool key alt+F4
+eventually in_state "$about" Iconic || fail "$wm did not minimise the dialog"
+close_window "$main"
 eventually sh -c "! xdotool search --onlyvisible --name '^Zembrik\$' | grep -q ." ||
     fail "the game window did not close"
-eventually test "$(wm_state "$about")" = Normal ||
+eventually in_state "$about" Normal ||
     fail "the minimised dialog stayed hidden after the game window closed"
 kill -0 "$game" || fail "the program ended with the dialog still open"
 echo "the minimised dialog came back when the game window closed"
 xdotool windowactivate "$about"
-eventually test "$(active)" = "$(hex "$about")" || fail "the dialog is not active"
+eventually is active "$about" || fail "the dialog is not active"
 xdotool key Escape
 eventually sh -c "! kill -0 $game 2>/dev/null" || fail "the program outlived its last window"

@@ -131,7 +131,7 @@ running "$game" || fail "the game ended"
 
 echo "--- closing the game's windows leaves the browser; closing it ends the program"
 xdotool windowactivate --sync "$about" key Escape
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+close_window "$window"
 eventually no_window '^(Zembrik|About Zembrik)$' \
     || fail "the game's windows did not close"
 sleep 1
@@ -139,7 +139,7 @@ running "$browser" || fail "the browser closed with the game's windows"
 xdotool search --onlyvisible --name '^Zembrik Comments' | grep -qx "$container" \
     || fail "the browser's window went away"
 family "$browser"
-xdotool windowactivate --sync "$container" key --clearmodifiers alt+F4
+close_window "$container"
 end_game
 eventually all_ended "${browsers[@]}" || fail "a browser process is left after its container closed"
 
@@ -160,10 +160,10 @@ wait "$game" 2>/dev/null || true
 game=
 sleep 1
 running "$browser" || fail "the browser ended with the game"
-# Still answering: it takes a typed address, and its window manager's close.
+# Still answering: it is activated, and takes its window manager's close.
 xdotool windowactivate --sync "$container"
 eventually is_active "$container" || fail "the browser cannot be activated"
-xdotool key --clearmodifiers alt+F4
+close_window "$container"
 eventually all_ended "${browsers[@]}" || fail "the browser did not end once closed"
 
 echo "--- with the game gone before it asked for a window, the browser ends by itself"
