@@ -52,7 +52,23 @@ unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP SESSION_MANAGER
 
 mkfifo "$work/address"
 dbus-daemon --session --nofork --print-address=3 3>"$work/address" >"$work/log" 2>&1 &
-wrapper_started $!
+bus=$!
+wrapper_started $bus
+# What the bus starts on demand (xfwm4's settings store, the accessibility bus) writes into the
+# home as it ends: it is ended, and waited for, before the home is removed.
+bus_services_stop() {
+    local services pid
+    mapfile -t services < <(pgrep -P "$bus" || true)
+    ((${#services[@]} > 0)) || return 0
+    kill "${services[@]}" 2>/dev/null || true
+    for pid in "${services[@]}"; do
+        for _ in {1..50}; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+}
+trap 'bus_services_stop; wrapper_stop' EXIT
 address=
 read -r -t 30 address <"$work/address" || true
 [[ $address == unix:* ]] || wrapper_fail "the session bus did not start"
