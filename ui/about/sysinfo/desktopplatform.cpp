@@ -20,10 +20,10 @@ namespace {
 constexpr RegKey toolKeyHandle = 1;
 
 // A message that gives the keyboard back to its owner as it closes, while it still has it. Once
-// the focused window has gone, an X window manager gives the keyboard where it chooses (xfwm4:
-// to the game window, not to a dialog kept out of the task bar) and stamps that with the time it
-// has then; the owner's request, stamped with the earlier time of the person's key, then comes
-// too late, and the X server drops it. Wayland compositors give it back to the owner themselves.
+// the focused window has gone, an X window manager gives the keyboard where it chooses (xfwm4
+// and openbox: to the game window) and stamps that with the time it has then; the owner's
+// request, stamped with the earlier time of the person's key, then comes too late, and the X
+// server drops it. Wayland compositors give it back to the owner themselves.
 class OwnedMessageBox : public QMessageBox
 {
 public:
