@@ -47,8 +47,7 @@ public:
         if (!m_display)
             return;
         wl_registry *registry = wl_display_get_registry(m_display);
-        static const wl_registry_listener listener
-                = {&KwinDesktop::global, [](void *, wl_registry *, uint32_t) {}};
+        static const wl_registry_listener listener {&KwinDesktop::global, &KwinDesktop::gone};
         wl_registry_add_listener(registry, &listener, this);
         wl_display_roundtrip(m_display);
         if (m_manager) {
@@ -193,6 +192,7 @@ private:
         bool mapped = true;
     };
 
+    static void gone(void *, wl_registry *, uint32_t) { }
     static void global(void *data, wl_registry *registry, uint32_t name, const char *interface,
                        uint32_t version)
     {
