@@ -25,7 +25,9 @@ def run(*args, check=True):
     """The command's output, once it has ended; with check, it must end with status 0."""
     status, out, err = command(*args)
     if check and status:
-        raise subprocess.CalledProcessError(status, args, out, err)
+        error = subprocess.CalledProcessError(status, args, out, err)
+        error.add_note(f"its error output: {err.strip()!r}")
+        raise error
     return out.strip()
 
 
