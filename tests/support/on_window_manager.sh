@@ -55,10 +55,20 @@ dbus-daemon --session --nofork --print-address=3 3>"$work/address" >"$work/log" 
 bus=$!
 wrapper_started $bus
 # What the bus starts on demand (xfwm4's settings store, the accessibility bus) writes into the
-# home as it ends: it is ended, and waited for, before the home is removed.
+# home, and the bus leaves it to itself: it is found by that home, ended and waited for before
+# the home is removed. The window manager goes first: xfwm4 saves its settings as it ends.
 bus_services_stop() {
-    local services pid
-    mapfile -t services < <(pgrep -P "$bus" || true)
+    local environ pid services=()
+    if [[ -n ${manager_pid:-} ]]; then
+        kill "$manager_pid" 2>/dev/null || true
+        wait "$manager_pid" 2>/dev/null || true
+    fi
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [[ $pid != "$bus" ]] || continue
+        if grep -qzx "HOME=$HOME" "$environ" 2>/dev/null; then services+=("$pid"); fi
+    done
     ((${#services[@]} > 0)) || return 0
     kill "${services[@]}" 2>/dev/null || true
     for pid in "${services[@]}"; do
@@ -75,15 +85,15 @@ read -r -t 30 address <"$work/address" || true
 export DBUS_SESSION_BUS_ADDRESS=$address
 
 "${start[@]}" >>"$work/log" 2>&1 &
-pid=$!
-wrapper_started $pid
+manager_pid=$!
+wrapper_started $manager_pid
 # Managing windows once it names itself on the root window, through a window of its own.
 wm_running() {
     local check
     check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -Eo '0x[0-9a-f]+$') &&
         xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
 }
-wrapper_await $pid "$manager" wm_running
+wrapper_await $manager_pid "$manager" wm_running
 
 export QT_QPA_PLATFORM=xcb ZEMBRIK_WINDOW_MANAGER=$manager
 wrapper_said() {
