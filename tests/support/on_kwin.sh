@@ -17,17 +17,7 @@ source "$(dirname "$0")/wrapper.sh"
 
 mkdir -m 700 "$work/kwin" "$work/client" "$work/home"
 mkdir -p "$work/home/.config"
-# Plasma's title bars; no animations, so that a window is drawn at its place and size as soon as
-# it is shown (a window being animated takes clicks scaled).
-cat >"$work/home/.config/kwinrc" <<'EOF'
-[org.kde.kdecoration2]
-library=org.kde.breeze
-theme=Breeze
-EOF
-cat >"$work/home/.config/kdeglobals" <<'EOF'
-[KDE]
-AnimationDurationFactor=0
-EOF
+wrapper_kde_settings "$work/home/.config"
 
 # The session bus belongs to the command's side; the compositor joins it.
 mkfifo "$work/address"

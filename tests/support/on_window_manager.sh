@@ -37,17 +37,7 @@ mkdir -m 700 "$work/home" "$work/runtime"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-# KDE's own title bars (Breeze), and no animations: a window is at its place and size as soon as
-# it is shown.
-cat >"$XDG_CONFIG_HOME/kwinrc" <<'EOF'
-[org.kde.kdecoration2]
-library=org.kde.breeze
-theme=Breeze
-EOF
-cat >"$XDG_CONFIG_HOME/kdeglobals" <<'EOF'
-[KDE]
-AnimationDurationFactor=0
-EOF
+wrapper_kde_settings "$XDG_CONFIG_HOME"
 unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP SESSION_MANAGER
 
 mkfifo "$work/address"

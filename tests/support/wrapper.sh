@@ -13,6 +13,7 @@
 #                                "${server_as[@]}" SERVER ... is how it is started
 #   wrapper_run COMMAND...       runs the command and exits with its status; when that is not 0,
 #                                says so, and what the server said (wrapper_said, if defined)
+#   wrapper_kde_settings FOLDER  KWin's settings, written into that configuration folder
 # Servers write to $work/log.
 set -euo pipefail
 
@@ -68,6 +69,20 @@ wrapper_as_nobody() { # FOLDER...
     chown -R nobody: "$@"
     # shellcheck disable=SC2034
     server_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+}
+
+# Plasma's title bars (Breeze), and no animations: a window is drawn at its place and size as soon
+# as it is shown (a window being animated takes clicks scaled).
+wrapper_kde_settings() { # FOLDER
+    cat >"$1/kwinrc" <<'EOF'
+[org.kde.kdecoration2]
+library=org.kde.breeze
+theme=Breeze
+EOF
+    cat >"$1/kdeglobals" <<'EOF'
+[KDE]
+AnimationDurationFactor=0
+EOF
 }
 
 wrapper_run() { # COMMAND...
