@@ -36,7 +36,8 @@ struct Caption
     int flags = 0;
 };
 
-// The box a push button's style lays its caption in, as the style itself computes it.
+// The box a push button's style lays its caption in, as the style itself computes it: worked out
+// here, not taken from the program's buttonCaptionBox(), so that a wrong box there is caught.
 QRect pushButtonCaptionBox(const QPushButton *button)
 {
     QStyleOptionButton option;
