@@ -3,6 +3,7 @@
 # is found as <NAME-client-protocol.h>.
 find_package(PkgConfig REQUIRED)
 pkg_get_variable(ZEMBRIK_WAYLAND_SCANNER wayland-scanner wayland_scanner)
+set(_zembrik_wayland_scanner ${CMAKE_CURRENT_LIST_DIR}/wayland-scanner.cmake)
 
 function(zembrik_add_wayland_protocol target xml)
     get_filename_component(name ${xml} NAME_WE)
@@ -11,9 +12,11 @@ function(zembrik_add_wayland_protocol target xml)
     set(code ${dir}/${name}-protocol.c)
     add_custom_command(OUTPUT ${header} ${code}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-        COMMAND ${ZEMBRIK_WAYLAND_SCANNER} client-header ${xml} ${header}
-        COMMAND ${ZEMBRIK_WAYLAND_SCANNER} private-code ${xml} ${code}
-        DEPENDS ${xml} VERBATIM)
+        COMMAND ${CMAKE_COMMAND} -DSCANNER=${ZEMBRIK_WAYLAND_SCANNER} -DMODE=client-header
+            -DXML=${xml} -DOUT=${header} -P ${_zembrik_wayland_scanner}
+        COMMAND ${CMAKE_COMMAND} -DSCANNER=${ZEMBRIK_WAYLAND_SCANNER} -DMODE=private-code
+            -DXML=${xml} -DOUT=${code} -P ${_zembrik_wayland_scanner}
+        DEPENDS ${xml} ${_zembrik_wayland_scanner} VERBATIM)
     target_sources(${target} PRIVATE ${header} ${code})
     target_include_directories(${target} PRIVATE ${dir})
     set_source_files_properties(${code} PROPERTIES SKIP_AUTOGEN ON)
