@@ -27,8 +27,6 @@ play=(
 tests=(
     # the fuzz build, and the house rules (over the files git tracks)
     clang libclang-rt-dev clang-format shellcheck git
-    # the font a Debian desktop draws in, so that the tests see what players see
-    fonts-dejavu-core
     # tests and benchmarks, and what the benchmarks watch windows with
     libgtest-dev libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev
     xvfb xauth xdotool time weston
